@@ -1,9 +1,9 @@
 #include "sitecheck/liveness_check.h"
 
-#include <QPointer>
-
 #include "sitecheck/reply_verdict.h"
 #include "sitecheck/site_client.h"
+
+#include <QPointer>
 
 LivenessCheck::LivenessCheck(SiteClient& client, MessagePresenter& presenter, int port, QObject* parent)
     : QObject(parent), client_(client), presenter_(presenter), port_(port)
@@ -26,7 +26,7 @@ void LivenessCheck::start_liveness_exchange(const Text& host, const Text& reques
         return;
     }
     if (!client_.connect_was_abandoned())
-        presenter_.show_message(site_unreachable_text);
+        presenter_.show_message(kSiteUnreachableText);
 }
 
 void LivenessCheck::on_site_reply()

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QObject>
-
 #include "sitecheck/message_presenter.h"
 #include "text/gbk_text.h"
+
+#include <QObject>
 
 class SiteClient;
 
 // Sites are always checked on the HTTP port; a port in the address is not used.
-inline constexpr int site_port = 80;
+inline constexpr int kSitePort = 80;
 
 // The exchange of one site check: connect, send the request, and judge the
 // first data that comes back. A site that never answers gets no message.
@@ -17,8 +17,7 @@ class LivenessCheck : public QObject {
     Q_OBJECT
 
 public:
-    LivenessCheck(SiteClient& client, MessagePresenter& presenter, int port = site_port,
-                  QObject* parent = nullptr);
+    LivenessCheck(SiteClient& client, MessagePresenter& presenter, int port = kSitePort, QObject* parent = nullptr);
 
     // Connects to host and sends request, or tells the user at once that the
     // site cannot be reached. A connect abandoned because the client or this

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <string>
-
 #include "text/gbk_text.h"
+
+#include <string>
 
 // The status text that marks a live site: " 200 OK".
 extern const Text reply_ok_marker;
 
 // 站点正常连接 (the site answers)
-extern const Text site_reachable_text;
+extern const Text kSiteReachableText;
 // 站点无法连接 (the site does not answer); also shown when the connect fails
-extern const Text site_unreachable_text;
+extern const Text kSiteUnreachableText;
 
 // The bytes of a reply up to, not including, its first zero byte.
 Text text_of_reply(const std::string& data);

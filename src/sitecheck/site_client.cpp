@@ -26,8 +26,8 @@
 // One client_connect that is still waiting. It lives on that call's stack, so
 // it outlives the client when the client is destroyed during the wait.
 struct SiteClient::ConnectWait {
-    ConnectWait* outer = nullptr;  // an earlier connect, already abandoned
-    QEventLoop* loop = nullptr;    // the loop the wait runs in right now
+    ConnectWait* outer = nullptr; // an earlier connect, already abandoned
+    QEventLoop* loop = nullptr;   // the loop the wait runs in right now
     bool abandoned = false;
     bool client_destroyed = false;
 
@@ -41,8 +41,8 @@ struct SiteClient::ConnectWait {
 
 namespace {
 
-constexpr std::size_t read_piece_size = 1024;
-constexpr int send_stall_limit_ms = 10'000;
+constexpr std::size_t kReadPieceSize = 1024;
+constexpr int kSendStallLimitMs = 10'000;
 
 // Closes a descriptor unless it has been handed on.
 class SocketHandle {
@@ -67,7 +67,7 @@ private:
 // started it, so everything it touches is shared and guarded.
 struct HostLookup {
     std::mutex mutex;
-    QEventLoop* waiter = nullptr;  // cleared before the loop goes away
+    QEventLoop* waiter = nullptr; // cleared before the loop goes away
     bool done = false;
     std::optional<in_addr> address;
 };
@@ -103,14 +103,14 @@ std::string read_available(int fd, bool& peer_closed)
         available = 0;
     std::size_t piece = static_cast<std::size_t>(std::max(available, 1));
     std::string data;
-    while (data.size() < SiteClient::max_read_per_notification) {
-        piece = std::min(piece, SiteClient::max_read_per_notification - data.size());
+    while (data.size() < SiteClient::kMaxReadPerNotification) {
+        piece = std::min(piece, SiteClient::kMaxReadPerNotification - data.size());
         const std::size_t old_size = data.size();
         data.resize(old_size + piece);
         const ssize_t got = ::recv(fd, data.data() + old_size, piece, 0);
         data.resize(old_size + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
         if (got > 0) {
-            piece = read_piece_size;
+            piece = kReadPieceSize;
             continue;
         }
         if (got < 0 && errno == EINTR)
@@ -127,16 +127,16 @@ bool wait_until_writable(int fd)
 {
     pollfd entry{fd, POLLOUT, 0};
     for (;;) {
-        const int ready = ::poll(&entry, 1, send_stall_limit_ms);
+        const int ready = ::poll(&entry, 1, kSendStallLimitMs);
         if (ready > 0)
-            return true;  // writable, or an error that the next send reports
+            return true; // writable, or an error that the next send reports
         if (ready < 0 && errno == EINTR)
             continue;
         return false;
     }
 }
 
-}  // namespace
+} // namespace
 
 SiteClient::SiteClient(QObject* parent) : QObject(parent) {}
 
@@ -159,7 +159,7 @@ bool SiteClient::client_connect(const Text& host, int port)
 
     SocketHandle socket(open_connection(wait, host, port));
     if (wait.client_destroyed)
-        return false;  // nothing of *this may be touched any more
+        return false; // nothing of *this may be touched any more
     connect_wait_ = wait.outer;
     last_connect_abandoned_ = wait.abandoned;
     if (socket.get() < 0)
@@ -323,7 +323,7 @@ void SiteClient::on_readable()
             return;
         event_data_ = std::move(outer_event_data);
         if (connection_id_ != connection)
-            return;  // the handler disconnected or connected anew
+            return; // the handler disconnected or connected anew
         read_notifier_->setEnabled(!peer_closed);
     }
     if (peer_closed) {

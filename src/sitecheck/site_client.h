@@ -1,13 +1,13 @@
 #pragma once
 
+#include "text/gbk_text.h"
+
 #include <QObject>
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include "text/gbk_text.h"
 
 class QEventLoop;
 class QSocketNotifier;
@@ -37,7 +37,7 @@ class SiteClient : public QObject {
 public:
     // Most bytes one data notification reads, so that a peer that streams
     // without end neither stalls the UI thread nor fills memory.
-    static constexpr std::size_t max_read_per_notification = std::size_t{1} << 20;
+    static constexpr std::size_t kMaxReadPerNotification = std::size_t{1} << 20;
 
     explicit SiteClient(QObject* parent = nullptr);
     ~SiteClient() override;
@@ -90,8 +90,8 @@ private:
 
     int socket_fd_ = -1;
     QSocketNotifier* read_notifier_ = nullptr;
-    std::uint64_t connection_id_ = 0;  // changes whenever the socket is dropped
+    std::uint64_t connection_id_ = 0; // changes whenever the socket is dropped
     std::string event_data_;
-    ConnectWait* connect_wait_ = nullptr;  // innermost connect still waiting
+    ConnectWait* connect_wait_ = nullptr; // innermost connect still waiting
     bool last_connect_abandoned_ = false;
 };

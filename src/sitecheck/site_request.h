@@ -16,8 +16,8 @@ Text path_of_address(const Text& normalised);
 Text host_of_address(const Text& normalised);
 
 struct SiteRequest {
-    Text host;     // the machine to connect to, also written into the Host line
-    Text request;  // the filled template, sent byte for byte
+    Text host;    // the machine to connect to, also written into the Host line
+    Text request; // the filled template, sent byte for byte
 };
 
 // Turns an address exactly as typed into the host to dial and the request to

@@ -129,7 +129,7 @@ void SiteWindowTest::checkReportsTheVerdict()
 
     QTest::mouseClick(window.findChild<QPushButton*>("按钮1"), Qt::LeftButton);
     QTRY_COMPARE(presenter.shown.size(), std::size_t{1});
-    QCOMPARE(presenter.shown[0], site_reachable_text);
+    QCOMPARE(presenter.shown[0], kSiteReachableText);
     QCOMPARE(peer.received(0), expected.request);
     QCOMPARE(window.findChild<QLineEdit*>("编辑框1")->text(), QStringLiteral("http://127.0.0.1/ok"));
 }
@@ -140,7 +140,7 @@ void SiteWindowTest::checkOfAnEmptyAddressFailsAtOnce()
     RecordingOpener opener;
     SiteWindow window(presenter, opener);
     QTest::mouseClick(window.findChild<QPushButton*>("按钮1"), Qt::LeftButton);
-    QCOMPARE(presenter.shown, std::vector<Text>{site_unreachable_text});
+    QCOMPARE(presenter.shown, std::vector<Text>{kSiteUnreachableText});
 }
 
 void SiteWindowTest::speedTestHandsTheTypedAddressOn_data()

@@ -6,19 +6,25 @@
 // The separator is chosen by the input, so every byte value can appear in the
 // pieces of some input.
 
+#include "fuzz_check.h"
+#include "text/gbk_text.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
-#include "fuzz_check.h"
-#include "text/gbk_text.h"
-
 namespace {
 
-bool is_lead(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+bool is_lead(char c)
+{
+    return static_cast<unsigned char>(c) >= 0x80;
+}
 
-char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+char lower_ascii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
 
 // Bytes of the character at i: a lead byte takes the byte after it, if any.
 std::size_t char_size(const Text& text, std::size_t i)
@@ -45,9 +51,8 @@ bool bytes_match(const Text& haystack, std::size_t at, const Text& needle, Case 
         if (char_size(needle, j) == 2) {
             if (haystack.compare(at + j, 2, needle, j, 2) != 0)
                 return false;
-        } else if (mode == Case::IgnoreAscii
-                       ? lower_ascii(haystack[at + j]) != lower_ascii(needle[j])
-                       : haystack[at + j] != needle[j]) {
+        } else if (mode == Case::IgnoreAscii ? lower_ascii(haystack[at + j]) != lower_ascii(needle[j])
+                                             : haystack[at + j] != needle[j]) {
             return false;
         }
     }
@@ -60,8 +65,7 @@ int reference_find(const Text& haystack, const Text& needle, int start, Case mod
 {
     if (needle.empty() || start < 1 || static_cast<std::size_t>(start) > haystack.size())
         return -1;
-    for (std::size_t i = static_cast<std::size_t>(start) - 1; i < haystack.size();
-         i += char_size(haystack, i)) {
+    for (std::size_t i = static_cast<std::size_t>(start) - 1; i < haystack.size(); i += char_size(haystack, i)) {
         if (is_lead(haystack[i]) && i + 1 == haystack.size())
             return -1;
         if (bytes_match(haystack, i, needle, mode))
@@ -113,17 +117,15 @@ void check_find(const Text& haystack, const Text& needle, int start)
                    "find_text from 1 differs from a plain character scan");
         fuzz_check(from_one == -1 || is_character_start(haystack, from_one),
                    "find_text found a place that is not a character start");
-        fuzz_check(from_one == -1 || bytes_match(haystack, static_cast<std::size_t>(from_one - 1),
-                                                 needle, mode),
+        fuzz_check(from_one == -1 || bytes_match(haystack, static_cast<std::size_t>(from_one - 1), needle, mode),
                    "find_text found a place where the needle is not");
-        fuzz_check(find_text(haystack, needle, start, mode) ==
-                       reference_find(haystack, needle, start, mode),
+        fuzz_check(find_text(haystack, needle, start, mode) == reference_find(haystack, needle, start, mode),
                    "find_text from a given start differs from a plain character scan");
     }
     const int exact = find_text(haystack, needle, 1, Case::Exact);
     const int ignoring = find_text(haystack, needle, 1, Case::IgnoreAscii);
-    fuzz_check(exact == -1 || (ignoring != -1 && ignoring <= exact),
-               "a search ignoring case found less than the exact one");
+    fuzz_check(
+        exact == -1 || (ignoring != -1 && ignoring <= exact), "a search ignoring case found less than the exact one");
 }
 
 void check_split(const Text& text, const Text& delimiter)
@@ -138,11 +140,9 @@ void check_split(const Text& text, const Text& delimiter)
         return;
     }
     const Text back = joined(parts, delimiter);
-    fuzz_check(back == text || back + delimiter == text,
-               "split parts joined again do not give the text");
+    fuzz_check(back == text || back + delimiter == text, "split parts joined again do not give the text");
     for (const Text& part : parts)
-        fuzz_check(!holds_at_character_start(part, delimiter),
-                   "a split part still holds the delimiter");
+        fuzz_check(!holds_at_character_start(part, delimiter), "a split part still holds the delimiter");
     fuzz_check(back != text || !parts.back().empty(), "split_text kept an empty final part");
 }
 
@@ -151,12 +151,12 @@ void check_replace(const Text& source, const Text& needle, const Text& replaceme
     for (const Case mode : {Case::Exact, Case::IgnoreAscii}) {
         fuzz_check(replace_text(source, Text{}, replacement, mode) == source,
                    "replace_text with an empty needle changed the text");
-        fuzz_check(replace_text(Text{}, needle, replacement, mode).empty(),
-                   "replace_text of an empty text is not empty");
+        fuzz_check(
+            replace_text(Text{}, needle, replacement, mode).empty(), "replace_text of an empty text is not empty");
     }
     const Text exact = replace_text(source, needle, replacement, Case::Exact);
-    fuzz_check(replace_text(source, needle, needle, Case::Exact) == source,
-               "replacing a needle by itself changed the text");
+    fuzz_check(
+        replace_text(source, needle, needle, Case::Exact) == source, "replacing a needle by itself changed the text");
 
     // Exact replacement puts the replacement where split_text cuts, and once
     // more for a trailing delimiter that split_text drops.
@@ -170,17 +170,16 @@ void check_replace(const Text& source, const Text& needle, const Text& replaceme
     // Ignoring case is exact replacement on folded text, as long as no match
     // ends in the middle of a character and the replacement is whole.
     if (ends_on_character(needle) && ends_on_character(replacement))
-        fuzz_check(folded(replace_text(source, needle, replacement, Case::IgnoreAscii)) ==
-                       folded(replace_text(folded(source), folded(needle), replacement,
-                                           Case::Exact)),
+        fuzz_check(folded(replace_text(source, needle, replacement, Case::IgnoreAscii))
+                       == folded(replace_text(folded(source), folded(needle), replacement, Case::Exact)),
                    "replace_text ignoring case differs from replacing in folded text");
 }
 
 void check_left_right(const Text& text, int count)
 {
     const int length = static_cast<int>(text.size());
-    for (const int n : {count, 0, -1, length, length + 1, std::numeric_limits<int>::min(),
-                        std::numeric_limits<int>::max()}) {
+    for (const int n :
+         {count, 0, -1, length, length + 1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
         const Text left = left_text(text, n);
         const Text right = right_text(text, n);
         if (n <= 0) {
@@ -189,10 +188,9 @@ void check_left_right(const Text& text, int count)
             fuzz_check(left == text && right == text, "left/right beyond the length");
         } else {
             fuzz_check(left == text.substr(0, static_cast<std::size_t>(n)), "left_text");
-            fuzz_check(right == text.substr(text.size() - static_cast<std::size_t>(n)),
-                       "right_text");
-            fuzz_check(left_text(text, n) + right_text(text, length - n) == text,
-                       "left and right do not make up the text");
+            fuzz_check(right == text.substr(text.size() - static_cast<std::size_t>(n)), "right_text");
+            fuzz_check(
+                left_text(text, n) + right_text(text, length - n) == text, "left and right do not make up the text");
         }
     }
 }
@@ -211,7 +209,7 @@ std::vector<Text> pieces_of(const std::uint8_t* data, std::size_t size, char sep
     return pieces;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

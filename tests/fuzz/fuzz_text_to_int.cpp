@@ -1,14 +1,14 @@
 // Fuzzes text_to_int and int_to_text. The whole input is the text; its first
 // four bytes, when there are four, also give a number for the round trip.
 
+#include "fuzz_check.h"
+#include "text/gbk_text.h"
+
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
-
-#include "fuzz_check.h"
-#include "text/gbk_text.h"
 
 namespace {
 
@@ -20,7 +20,10 @@ bool is_ascii(const Text& text)
     return true;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 bool is_white(char c)
 {
@@ -49,8 +52,7 @@ std::optional<std::int32_t> reference_value(const Text& text)
         value = ((std::uint64_t{1} << 32) - value) % (std::uint64_t{1} << 32);
     // Two's complement reading of the low 32 bits.
     const auto low = static_cast<std::int64_t>(value);
-    return static_cast<std::int32_t>(low >= (std::int64_t{1} << 31) ? low - (std::int64_t{1} << 32)
-                                                                     : low);
+    return static_cast<std::int32_t>(low >= (std::int64_t{1} << 31) ? low - (std::int64_t{1} << 32) : low);
 }
 
 // For up to 18 digits the exact value fits in 64 bits: read it with
@@ -118,7 +120,7 @@ void check_round_trip(std::int32_t n)
     fuzz_check(int_to_text(text_to_int(digits)) == digits, "int_to_text round trip");
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -141,9 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto exact = wrapped_exact_value(text))
         fuzz_check(value == *exact, "text_to_int differs from the wrapped exact value");
     fuzz_check(text_to_int(text + "x") == value, "text after the number changed its value");
-    fuzz_check(text_to_int(widened(text, false)) == value,
-               "full-width forms read differently from ASCII");
-    fuzz_check(text_to_int(widened(text, true)) == value,
-               "mixed full-width and ASCII forms read differently from ASCII");
+    fuzz_check(text_to_int(widened(text, false)) == value, "full-width forms read differently from ASCII");
+    fuzz_check(
+        text_to_int(widened(text, true)) == value, "mixed full-width and ASCII forms read differently from ASCII");
     return 0;
 }

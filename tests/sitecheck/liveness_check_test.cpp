@@ -1,11 +1,5 @@
 #include "sitecheck/liveness_check.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-#include <QSignalSpy>
-#include <QTimer>
-#include <QtTest>
-
 #include "closed_port.h"
 #include "full_backlog_listener.h"
 #include "gbk_from_utf8.h"
@@ -13,6 +7,12 @@
 #include "sitecheck/reply_verdict.h"
 #include "sitecheck/site_client.h"
 #include "sitecheck/site_request.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
 
 Q_DECLARE_METATYPE(ScriptedPeer::Script)
 
@@ -25,8 +25,8 @@ public:
     QList<QByteArray> messages;
 };
 
-const QByteArray reachable = QByteArray::fromStdString(site_reachable_text);
-const QByteArray unreachable = QByteArray::fromStdString(site_unreachable_text);
+const QByteArray kReachable = QByteArray::fromStdString(kSiteReachableText);
+const QByteArray kUnreachable = QByteArray::fromStdString(kSiteUnreachableText);
 
 void serve_pending_events()
 {
@@ -42,7 +42,7 @@ ScriptedPeer::Script script_of(std::size_t request_size, const ScriptedPeer::Scr
     return script;
 }
 
-}  // namespace
+} // namespace
 
 class LivenessCheckTest : public QObject {
     Q_OBJECT
@@ -69,20 +69,20 @@ void LivenessCheckTest::first_data_gives_one_verdict_data()
     using P = ScriptedPeer;
     QTest::newRow("status line 200 OK") << QByteArray("127.0.0.1/index.html")
                                         << P::Script{P::send("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n")}
-                                        << reachable;
+                                        << kReachable;
     QTest::newRow("redirect") << QByteArray("http://127.0.0.1/")
                               << P::Script{P::send("HTTP/1.1 301 Moved Permanently\r\nLocation: https://x/\r\n\r\n")}
-                              << unreachable;
+                              << kUnreachable;
     QTest::newRow("marker completed only by a later piece")
         << QByteArray("127.0.0.1")
-        << P::Script{P::send("HTTP/1.1 200 O"), P::await_client_close(), P::send("K\r\n\r\n")} << unreachable;
-    QTest::newRow("reply then peer closes") << QByteArray("127.0.0.1/") << P::Script{P::send("HTTP/1.0 200 ok\r\n")}
-                                            << reachable;
-    QTest::newRow("host name looked up") << QByteArray("localhost/a")
-                                         << P::Script{P::send("HTTP/1.1 200 OK\r\n\r\n")} << reachable;
+        << P::Script{P::send("HTTP/1.1 200 O"), P::await_client_close(), P::send("K\r\n\r\n")} << kUnreachable;
+    QTest::newRow("reply then peer closes")
+        << QByteArray("127.0.0.1/") << P::Script{P::send("HTTP/1.0 200 ok\r\n")} << kReachable;
+    QTest::newRow("host name looked up") << QByteArray("localhost/a") << P::Script{P::send("HTTP/1.1 200 OK\r\n\r\n")}
+                                         << kReachable;
     QTest::newRow("100 000-byte path with Chinese and blanks")
         << QByteArray::fromStdString("127.0.0.1/" + gbk_from_utf8("中 文") + std::string(100'000, 'p'))
-        << P::Script{P::send("HTTP/1.1 200 OK\r\n\r\n")} << reachable;
+        << P::Script{P::send("HTTP/1.1 200 OK\r\n\r\n")} << kReachable;
 }
 
 void LivenessCheckTest::first_data_gives_one_verdict()
@@ -179,7 +179,7 @@ void LivenessCheckTest::failed_connect_tells_at_once()
 
     check.start_liveness_exchange(site.host, site.request);
 
-    QCOMPARE(presenter.messages, QList<QByteArray>{unreachable});
+    QCOMPARE(presenter.messages, QList<QByteArray>{kUnreachable});
     QVERIFY(!client.connect_was_abandoned());
     QVERIFY(!client.client_send("x"));
 }
@@ -204,7 +204,7 @@ void LivenessCheckTest::second_check_drops_the_first_silently()
 
     QTRY_VERIFY(peer.finished());
     serve_pending_events();
-    QCOMPARE(presenter.messages, QList<QByteArray>{unreachable});
+    QCOMPARE(presenter.messages, QList<QByteArray>{kUnreachable});
     QVERIFY(peer.received(1) == second.request);
 }
 
@@ -233,9 +233,15 @@ void LivenessCheckTest::check_abandoned_while_connecting()
     QTimer::singleShot(0, this, [&] {
         interrupted = true;
         switch (abandonment) {
-        case Abandonment::ClientDisconnected: client->client_disconnect(); break;
-        case Abandonment::ClientDestroyed: delete client.data(); break;
-        case Abandonment::OwnerOfClientAndCheckDestroyed: delete window.data(); break;
+        case Abandonment::ClientDisconnected:
+            client->client_disconnect();
+            break;
+        case Abandonment::ClientDestroyed:
+            delete client.data();
+            break;
+        case Abandonment::OwnerOfClientAndCheckDestroyed:
+            delete window.data();
+            break;
         }
     });
     bool rescued = false;

@@ -1,5 +1,8 @@
 #include "sitecheck/site_client.h"
 
+#include "full_backlog_listener.h"
+#include "scripted_peer.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QPointer>
@@ -9,9 +12,6 @@
 
 #include <algorithm>
 #include <thread>
-
-#include "full_backlog_listener.h"
-#include "scripted_peer.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ void serve_pending_events()
         QCoreApplication::processEvents();
 }
 
-}  // namespace
+} // namespace
 
 class SiteClientTest : public QObject {
     Q_OBJECT
@@ -94,8 +94,7 @@ void SiteClientTest::endless_stream_is_read_in_bounded_pieces()
         // notification.
         if (sizes.size() == 1) {
             QDeadlineTimer deadline(5000);
-            while (peer.bytes_streamed() < sizes[0] + 2 * SiteClient::max_read_per_notification
-                   && !deadline.hasExpired())
+            while (peer.bytes_streamed() < sizes[0] + 2 * SiteClient::kMaxReadPerNotification && !deadline.hasExpired())
                 std::this_thread::yield();
         }
     });
@@ -111,8 +110,8 @@ void SiteClientTest::endless_stream_is_read_in_bounded_pieces()
 
     client.client_disconnect();
     QTRY_VERIFY(peer.finished());
-    QVERIFY(*std::max_element(sizes.begin(), sizes.end()) <= SiteClient::max_read_per_notification);
-    QCOMPARE(sizes[1], SiteClient::max_read_per_notification);
+    QVERIFY(*std::max_element(sizes.begin(), sizes.end()) <= SiteClient::kMaxReadPerNotification);
+    QCOMPARE(sizes[1], SiteClient::kMaxReadPerNotification);
 }
 
 void SiteClientTest::reset_peer_is_a_close_and_send_fails_quietly()
@@ -176,11 +175,21 @@ void SiteClientTest::waiting_connect_is_abandoned()
     QTimer::singleShot(0, this, [&] {
         interrupted = true;
         switch (interruption) {
-        case Interruption::AbandonConnect: client->abandon_connect(); break;
-        case Interruption::ClientDisconnect: client->client_disconnect(); break;
-        case Interruption::NewerConnect: newer_connected = client->client_connect("127.0.0.1", peer.port()); break;
-        case Interruption::DeleteClient: delete client.data(); break;
-        case Interruption::DeleteClientLater: client->deleteLater(); break;
+        case Interruption::AbandonConnect:
+            client->abandon_connect();
+            break;
+        case Interruption::ClientDisconnect:
+            client->client_disconnect();
+            break;
+        case Interruption::NewerConnect:
+            newer_connected = client->client_connect("127.0.0.1", peer.port());
+            break;
+        case Interruption::DeleteClient:
+            delete client.data();
+            break;
+        case Interruption::DeleteClientLater:
+            client->deleteLater();
+            break;
         }
     });
     // Turns a hang into a failure.

@@ -1,14 +1,15 @@
 #include "sitecheck/site_request.h"
 
-#include <gtest/gtest.h>
-
 #include "gbk_from_utf8.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
 // The request as it must go on the wire, typed out here line by line.
 std::string expected_request(const std::string& request_line, const std::string& host)
 {
+    // clang-format off
     return request_line + "\r\n"
            "Accept: */*\r\n"
            "Accept-Language: zh-cn\r\n"
@@ -19,6 +20,7 @@ std::string expected_request(const std::string& request_line, const std::string&
            "\r\n"
            "\r\n"
            "\r\n";
+    // clang-format on
 }
 
 TEST(SiteRequestTemplate, IsTheFixedRequestWithTheHostPlaceholder)
@@ -34,7 +36,10 @@ struct AddressCase {
     std::string request_line;
 };
 
-void PrintTo(const AddressCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const AddressCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class BuildSiteRequest : public testing::TestWithParam<AddressCase> {};
 
@@ -46,58 +51,56 @@ TEST_P(BuildSiteRequest, YieldsHostAndFilledRequest)
     EXPECT_EQ(built.request, expected_request(c.request_line, c.host));
 }
 
-const std::string placeholder = gbk_from_utf8("网址");
-const std::string chinese_path = gbk_from_utf8("新闻/中 文");
+const std::string kPlaceholder = gbk_from_utf8("网址");
+const std::string kChinesePath = gbk_from_utf8("新闻/中 文");
 
 INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, BuildSiteRequest,
-    testing::Values(
-        AddressCase{"BareHost", "example.org", "example.org", "GET / HTTP/1.1"},
-        AddressCase{"SchemeAndQuery", "http://example.org/a/b?c", "example.org", "GET /a/b?c HTTP/1.1"},
-        AddressCase{"UpperCaseSchemeAndBareSlash", "HTTP://X/", "X", "GET / HTTP/1.1"},
-        AddressCase{"HttpsIsKept", "https://x/y", "https:", "GET //x/y HTTP/1.1"},
-        AddressCase{"Empty", "", "", "GET / HTTP/1.1"},
-        AddressCase{"NoScheme", "a/b", "a", "GET /b HTTP/1.1"},
-        AddressCase{"PlaceholderInPathBecomesHost", "a/" + placeholder, "a", "GET /a HTTP/1.1"},
-        AddressCase{"LeadingSlashGivesEmptyHost", "/abc", "", "GET /abc HTTP/1.1"},
-        AddressCase{"PortStaysInHost", "site.example:8080/p", "site.example:8080", "GET /p HTTP/1.1"},
-        AddressCase{"SchemeRemovedInsideQuery", "http://one.example/?u=http://two.example", "one.example",
-                    "GET /?u=two.example HTTP/1.1"},
-        AddressCase{"RemovalIsOnePass", "htthttp://p://x", "http:", "GET //x HTTP/1.1"},
-        AddressCase{"PlaceholderAsHostStays", placeholder + "/q", placeholder, "GET /q HTTP/1.1"},
-        AddressCase{"GetInPathStays", "site.example/GET /y", "site.example", "GET /GET /y HTTP/1.1"}),
+    testing::Values(AddressCase{"BareHost", "example.org", "example.org", "GET / HTTP/1.1"},
+                    AddressCase{"SchemeAndQuery", "http://example.org/a/b?c", "example.org", "GET /a/b?c HTTP/1.1"},
+                    AddressCase{"UpperCaseSchemeAndBareSlash", "HTTP://X/", "X", "GET / HTTP/1.1"},
+                    AddressCase{"HttpsIsKept", "https://x/y", "https:", "GET //x/y HTTP/1.1"},
+                    AddressCase{"Empty", "", "", "GET / HTTP/1.1"},
+                    AddressCase{"NoScheme", "a/b", "a", "GET /b HTTP/1.1"},
+                    AddressCase{"PlaceholderInPathBecomesHost", "a/" + kPlaceholder, "a", "GET /a HTTP/1.1"},
+                    AddressCase{"LeadingSlashGivesEmptyHost", "/abc", "", "GET /abc HTTP/1.1"},
+                    AddressCase{"PortStaysInHost", "site.example:8080/p", "site.example:8080", "GET /p HTTP/1.1"},
+                    AddressCase{"SchemeRemovedInsideQuery", "http://one.example/?u=http://two.example", "one.example",
+                                "GET /?u=two.example HTTP/1.1"},
+                    AddressCase{"RemovalIsOnePass", "htthttp://p://x", "http:", "GET //x HTTP/1.1"},
+                    AddressCase{"PlaceholderAsHostStays", kPlaceholder + "/q", kPlaceholder, "GET /q HTTP/1.1"},
+                    AddressCase{"GetInPathStays", "site.example/GET /y", "site.example", "GET /GET /y HTTP/1.1"}),
     [](const testing::TestParamInfo<AddressCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, BuildSiteRequest,
-    testing::Values(
-        AddressCase{"MixedCaseSchemesAllGo", "hTtP://hTtP://x", "x", "GET / HTTP/1.1"},
-        AddressCase{"SchemeAlone", "http://", "", "GET / HTTP/1.1"},
-        AddressCase{"BlanksStay", " example.org ", " example.org ", "GET / HTTP/1.1"},
-        AddressCase{"BlankInPath", "example.org/a b", "example.org", "GET /a b HTTP/1.1"},
-        AddressCase{"ChinesePathAsRawBytes", "example.org/" + chinese_path, "example.org",
-                    "GET /" + chinese_path + " HTTP/1.1"},
-        AddressCase{"ChineseHost", gbk_from_utf8("中文.example/x"), gbk_from_utf8("中文.example"), "GET /x HTTP/1.1"},
-        AddressCase{"OnlyFirstSlashSplits", "a/b/c/", "a", "GET /b/c/ HTTP/1.1"},
-        AddressCase{"TrailingSlashOnly", "a/", "a", "GET / HTTP/1.1"},
-        // After a lead byte the "/" is the second byte of a two-byte
-        // character, so it does not split the address.
-        AddressCase{"SlashInsideTwoByteCharacter", "\xB0/x", "\xB0/x", "GET / HTTP/1.1"},
-        // The "h" is the second byte of a two-byte character: no scheme there.
-        AddressCase{"SchemeBehindLeadByteStays", "\xB0http://x", "\xB0http:", "GET //x HTTP/1.1"},
-        AddressCase{"PlaceholderTwiceInPath", "h/" + placeholder + placeholder, "h", "GET /hh HTTP/1.1"}),
+    testing::Values(AddressCase{"MixedCaseSchemesAllGo", "hTtP://hTtP://x", "x", "GET / HTTP/1.1"},
+                    AddressCase{"SchemeAlone", "http://", "", "GET / HTTP/1.1"},
+                    AddressCase{"BlanksStay", " example.org ", " example.org ", "GET / HTTP/1.1"},
+                    AddressCase{"BlankInPath", "example.org/a b", "example.org", "GET /a b HTTP/1.1"},
+                    AddressCase{"ChinesePathAsRawBytes", "example.org/" + kChinesePath, "example.org",
+                                "GET /" + kChinesePath + " HTTP/1.1"},
+                    AddressCase{"ChineseHost", gbk_from_utf8("中文.example/x"), gbk_from_utf8("中文.example"),
+                                "GET /x HTTP/1.1"},
+                    AddressCase{"OnlyFirstSlashSplits", "a/b/c/", "a", "GET /b/c/ HTTP/1.1"},
+                    AddressCase{"TrailingSlashOnly", "a/", "a", "GET / HTTP/1.1"},
+                    // After a lead byte the "/" is the second byte of a two-byte
+                    // character, so it does not split the address.
+                    AddressCase{"SlashInsideTwoByteCharacter", "\xB0/x", "\xB0/x", "GET / HTTP/1.1"},
+                    // The "h" is the second byte of a two-byte character: no scheme there.
+                    AddressCase{"SchemeBehindLeadByteStays", "\xB0http://x", "\xB0http:", "GET //x HTTP/1.1"},
+                    AddressCase{"PlaceholderTwiceInPath", "h/" + kPlaceholder + kPlaceholder, "h", "GET /hh HTTP/1.1"}),
     [](const testing::TestParamInfo<AddressCase>& info) { return std::string(info.param.name); });
 
 TEST(BuildSiteRequest, LengthIsTemplateLessPlaceholderPlusPathAndHost)
 {
     const std::string long_path(100'000, 'p');
     for (const std::string& address : {std::string{}, std::string("example.org"), std::string("http://a/b/c"),
-                                      std::string("h/") + long_path, chinese_path}) {
+                                       std::string("h/") + long_path, kChinesePath}) {
         SCOPED_TRACE(address.substr(0, 40));
         const SiteRequest built = build_site_request(address);
         const std::string normalised = address.rfind("http://", 0) == 0 ? address.substr(7) : address;
-        EXPECT_EQ(built.request.size(),
-                  192 + path_of_address(normalised).size() + host_of_address(normalised).size());
+        EXPECT_EQ(built.request.size(), 192 + path_of_address(normalised).size() + host_of_address(normalised).size());
     }
 }
 
@@ -121,4 +124,4 @@ TEST(AddressParts, SplitAtTheFirstSlash)
     }
 }
 
-}  // namespace
+} // namespace

@@ -1,8 +1,8 @@
 #include "sitecheck/speed_test.h"
 
-#include <gtest/gtest.h>
-
 #include "gbk_from_utf8.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -22,4 +22,4 @@ TEST(SpeedTestUrl, IsTheBaseFollowedByTheAddressAsTyped)
     }
 }
 
-}  // namespace
+} // namespace

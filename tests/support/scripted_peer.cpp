@@ -16,20 +16,40 @@
 
 namespace {
 
-constexpr int stop_check_interval_ms = 20;
+constexpr int kStopCheckIntervalMs = 20;
 
-}  // namespace
+} // namespace
 
-ScriptedPeer::Step ScriptedPeer::receive(std::size_t total) { return {Step::Kind::Receive, {}, total}; }
-ScriptedPeer::Step ScriptedPeer::send(std::string bytes) { return {Step::Kind::Send, std::move(bytes), 0}; }
-ScriptedPeer::Step ScriptedPeer::await_client_close() { return {Step::Kind::AwaitClientClose, {}, 0}; }
-ScriptedPeer::Step ScriptedPeer::await_next_connection() { return {Step::Kind::AwaitNextConnection, {}, 0}; }
-ScriptedPeer::Step ScriptedPeer::await_release() { return {Step::Kind::AwaitRelease, {}, 0}; }
-ScriptedPeer::Step ScriptedPeer::stream() { return {Step::Kind::Stream, {}, 0}; }
-ScriptedPeer::Step ScriptedPeer::reset() { return {Step::Kind::Reset, {}, 0}; }
+ScriptedPeer::Step ScriptedPeer::receive(std::size_t total)
+{
+    return {Step::Kind::Receive, {}, total};
+}
+ScriptedPeer::Step ScriptedPeer::send(std::string bytes)
+{
+    return {Step::Kind::Send, std::move(bytes), 0};
+}
+ScriptedPeer::Step ScriptedPeer::await_client_close()
+{
+    return {Step::Kind::AwaitClientClose, {}, 0};
+}
+ScriptedPeer::Step ScriptedPeer::await_next_connection()
+{
+    return {Step::Kind::AwaitNextConnection, {}, 0};
+}
+ScriptedPeer::Step ScriptedPeer::await_release()
+{
+    return {Step::Kind::AwaitRelease, {}, 0};
+}
+ScriptedPeer::Step ScriptedPeer::stream()
+{
+    return {Step::Kind::Stream, {}, 0};
+}
+ScriptedPeer::Step ScriptedPeer::reset()
+{
+    return {Step::Kind::Reset, {}, 0};
+}
 
-ScriptedPeer::ScriptedPeer(std::vector<Script> scripts)
-    : scripts_(std::move(scripts)), received_(scripts_.size())
+ScriptedPeer::ScriptedPeer(std::vector<Script> scripts) : scripts_(std::move(scripts)), received_(scripts_.size())
 {
     const LoopbackSocket bound = bind_loopback(0, 8, SOCK_NONBLOCK);
     listen_fd_ = bound.fd;
@@ -104,7 +124,7 @@ void ScriptedPeer::play(int connection_fd, const Script& script, std::size_t con
             break;
         case Step::Kind::AwaitRelease:
             while (!released_ && !stop_)
-                std::this_thread::sleep_for(std::chrono::milliseconds(stop_check_interval_ms));
+                std::this_thread::sleep_for(std::chrono::milliseconds(kStopCheckIntervalMs));
             break;
         case Step::Kind::Stream: {
             const std::string chunk(65536, 's');
@@ -134,7 +154,7 @@ bool ScriptedPeer::wait_for(int fd, short events) const
 {
     pollfd entry{fd, events, 0};
     while (!stop_) {
-        if (::poll(&entry, 1, stop_check_interval_ms) > 0)
+        if (::poll(&entry, 1, kStopCheckIntervalMs) > 0)
             return true;
     }
     return false;

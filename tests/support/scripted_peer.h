@@ -16,8 +16,8 @@ public:
     struct Step {
         enum class Kind { Receive, Send, AwaitClientClose, AwaitNextConnection, AwaitRelease, Stream, Reset };
         Kind kind;
-        std::string bytes;      // Send: what to send
-        std::size_t total = 0;  // Receive: bytes to have received in all
+        std::string bytes;     // Send: what to send
+        std::size_t total = 0; // Receive: bytes to have received in all
     };
     using Script = std::vector<Step>;
 
