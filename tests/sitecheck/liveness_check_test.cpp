@@ -48,19 +48,19 @@ class LivenessCheckTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void first_data_gives_one_verdict_data();
-    void first_data_gives_one_verdict();
-    void no_data_gives_no_message_data();
-    void no_data_gives_no_message();
-    void failed_connect_tells_at_once_data();
-    void failed_connect_tells_at_once();
-    void second_check_drops_the_first_silently();
-    void check_abandoned_while_connecting_data();
-    void check_abandoned_while_connecting();
-    void program_ending_while_connecting_shows_nothing();
+    void firstDataGivesOneVerdict_data();
+    void firstDataGivesOneVerdict();
+    void noDataGivesNoMessage_data();
+    void noDataGivesNoMessage();
+    void failedConnectTellsAtOnce_data();
+    void failedConnectTellsAtOnce();
+    void secondCheckDropsTheFirstSilently();
+    void checkAbandonedWhileConnecting_data();
+    void checkAbandonedWhileConnecting();
+    void programEndingWhileConnectingShowsNothing();
 };
 
-void LivenessCheckTest::first_data_gives_one_verdict_data()
+void LivenessCheckTest::firstDataGivesOneVerdict_data()
 {
     QTest::addColumn<QByteArray>("address");
     QTest::addColumn<ScriptedPeer::Script>("reply");
@@ -85,7 +85,7 @@ void LivenessCheckTest::first_data_gives_one_verdict_data()
         << P::Script{P::send("HTTP/1.1 200 OK\r\n\r\n")} << kReachable;
 }
 
-void LivenessCheckTest::first_data_gives_one_verdict()
+void LivenessCheckTest::firstDataGivesOneVerdict()
 {
     QFETCH(QByteArray, address);
     QFETCH(ScriptedPeer::Script, reply);
@@ -111,7 +111,7 @@ void LivenessCheckTest::first_data_gives_one_verdict()
 enum class Ending { PeerCloses, ClientDisconnects, ClientDestroyed };
 Q_DECLARE_METATYPE(Ending)
 
-void LivenessCheckTest::no_data_gives_no_message_data()
+void LivenessCheckTest::noDataGivesNoMessage_data()
 {
     QTest::addColumn<Ending>("ending");
 
@@ -120,7 +120,7 @@ void LivenessCheckTest::no_data_gives_no_message_data()
     QTest::newRow("peer never answers, then client destroyed") << Ending::ClientDestroyed;
 }
 
-void LivenessCheckTest::no_data_gives_no_message()
+void LivenessCheckTest::noDataGivesNoMessage()
 {
     QFETCH(Ending, ending);
 
@@ -157,7 +157,7 @@ void LivenessCheckTest::no_data_gives_no_message()
     delete client.data();
 }
 
-void LivenessCheckTest::failed_connect_tells_at_once_data()
+void LivenessCheckTest::failedConnectTellsAtOnce_data()
 {
     QTest::addColumn<QByteArray>("address");
 
@@ -167,7 +167,7 @@ void LivenessCheckTest::failed_connect_tells_at_once_data()
     QTest::newRow("port kept in the name") << QByteArray("127.0.0.1:8080/p");
 }
 
-void LivenessCheckTest::failed_connect_tells_at_once()
+void LivenessCheckTest::failedConnectTellsAtOnce()
 {
     QFETCH(QByteArray, address);
 
@@ -186,7 +186,7 @@ void LivenessCheckTest::failed_connect_tells_at_once()
 
 // The first site only answers once the second check has connected; that
 // answer must not reach the user.
-void LivenessCheckTest::second_check_drops_the_first_silently()
+void LivenessCheckTest::secondCheckDropsTheFirstSilently()
 {
     const SiteRequest first = build_site_request("127.0.0.1/first");
     const SiteRequest second = build_site_request("127.0.0.1/second");
@@ -211,7 +211,7 @@ void LivenessCheckTest::second_check_drops_the_first_silently()
 enum class Abandonment { ClientDisconnected, ClientDestroyed, OwnerOfClientAndCheckDestroyed };
 Q_DECLARE_METATYPE(Abandonment)
 
-void LivenessCheckTest::check_abandoned_while_connecting_data()
+void LivenessCheckTest::checkAbandonedWhileConnecting_data()
 {
     QTest::addColumn<Abandonment>("abandonment");
 
@@ -220,7 +220,7 @@ void LivenessCheckTest::check_abandoned_while_connecting_data()
     QTest::newRow("window owning client and check destroyed") << Abandonment::OwnerOfClientAndCheckDestroyed;
 }
 
-void LivenessCheckTest::check_abandoned_while_connecting()
+void LivenessCheckTest::checkAbandonedWhileConnecting()
 {
     QFETCH(Abandonment, abandonment);
 
@@ -263,7 +263,7 @@ void LivenessCheckTest::check_abandoned_while_connecting()
 }
 
 // Closing the last window ends every running loop, the connect's wait too.
-void LivenessCheckTest::program_ending_while_connecting_shows_nothing()
+void LivenessCheckTest::programEndingWhileConnectingShowsNothing()
 {
     FullBacklogListener silent_listener;
     SiteClient client;

@@ -29,16 +29,16 @@ class SiteClientTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void data_comes_before_close_and_only_during_the_event();
-    void handler_finishes_before_the_next_event();
-    void endless_stream_is_read_in_bounded_pieces();
-    void reset_peer_is_a_close_and_send_fails_quietly();
-    void send_needs_a_connection();
-    void waiting_connect_is_abandoned_data();
-    void waiting_connect_is_abandoned();
+    void dataComesBeforeCloseAndOnlyDuringTheEvent();
+    void handlerFinishesBeforeTheNextEvent();
+    void endlessStreamIsReadInBoundedPieces();
+    void resetPeerIsACloseAndSendFailsQuietly();
+    void sendNeedsAConnection();
+    void waitingConnectIsAbandoned_data();
+    void waitingConnectIsAbandoned();
 };
 
-void SiteClientTest::data_comes_before_close_and_only_during_the_event()
+void SiteClientTest::dataComesBeforeCloseAndOnlyDuringTheEvent()
 {
     ScriptedPeer peer({{ScriptedPeer::send("hello")}});
     SiteClient client;
@@ -56,7 +56,7 @@ void SiteClientTest::data_comes_before_close_and_only_during_the_event()
 
 // A handler that runs a loop of its own (a message box) must not receive
 // the next data inside it.
-void SiteClientTest::handler_finishes_before_the_next_event()
+void SiteClientTest::handlerFinishesBeforeTheNextEvent()
 {
     ScriptedPeer peer({{ScriptedPeer::send("one"), ScriptedPeer::await_release(), ScriptedPeer::send("two")}});
     SiteClient client;
@@ -83,7 +83,7 @@ void SiteClientTest::handler_finishes_before_the_next_event()
     QCOMPARE(deepest, 1);
 }
 
-void SiteClientTest::endless_stream_is_read_in_bounded_pieces()
+void SiteClientTest::endlessStreamIsReadInBoundedPieces()
 {
     ScriptedPeer peer({{ScriptedPeer::stream()}});
     SiteClient client;
@@ -114,7 +114,7 @@ void SiteClientTest::endless_stream_is_read_in_bounded_pieces()
     QCOMPARE(sizes[1], SiteClient::kMaxReadPerNotification);
 }
 
-void SiteClientTest::reset_peer_is_a_close_and_send_fails_quietly()
+void SiteClientTest::resetPeerIsACloseAndSendFailsQuietly()
 {
     ScriptedPeer peer({{ScriptedPeer::receive(1), ScriptedPeer::reset()}});
     SiteClient client;
@@ -131,7 +131,7 @@ void SiteClientTest::reset_peer_is_a_close_and_send_fails_quietly()
     QCOMPARE(arrived.count(), 0);
 }
 
-void SiteClientTest::send_needs_a_connection()
+void SiteClientTest::sendNeedsAConnection()
 {
     ScriptedPeer peer({{ScriptedPeer::await_client_close()}});
     SiteClient client;
@@ -148,7 +148,7 @@ void SiteClientTest::send_needs_a_connection()
 enum class Interruption { AbandonConnect, ClientDisconnect, NewerConnect, DeleteClient, DeleteClientLater };
 Q_DECLARE_METATYPE(Interruption)
 
-void SiteClientTest::waiting_connect_is_abandoned_data()
+void SiteClientTest::waitingConnectIsAbandoned_data()
 {
     QTest::addColumn<Interruption>("interruption");
     QTest::addColumn<bool>("client_survives");
@@ -162,7 +162,7 @@ void SiteClientTest::waiting_connect_is_abandoned_data()
 
 // The connect goes to a listener that never answers, so only the
 // interruption, served by the connect's own wait, can end it.
-void SiteClientTest::waiting_connect_is_abandoned()
+void SiteClientTest::waitingConnectIsAbandoned()
 {
     QFETCH(Interruption, interruption);
     QFETCH(bool, client_survives);
