@@ -13,17 +13,6 @@ int length_of(const Text& text)
 
 } // namespace
 
-const Text site_request_template = "GET / HTTP/1.1\r\n"
-                                   "Accept: */*\r\n"
-                                   "Accept-Language: zh-cn\r\n"
-                                   "Accept-Encoding: gzip, deflate\r\n"
-                                   "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1)\r\n"
-                                   "Host: \xCD\xF8\xD6\xB7\r\n"
-                                   "Connection: Keep-Alive\r\n"
-                                   "\r\n"
-                                   "\r\n"
-                                   "\r\n";
-
 Text path_of_address(const Text& normalised)
 {
     const int slash = find_text(normalised, "/");

@@ -5,7 +5,16 @@
 // The GET request sent to port 80 of a site, 196 bytes. Its "GET /" is where
 // the path goes; the GBK placeholder "网址" in the Host line is where the
 // host goes. It ends with four CR LF pairs.
-extern const Text site_request_template;
+inline const Text site_request_template = "GET / HTTP/1.1\r\n"
+                                          "Accept: */*\r\n"
+                                          "Accept-Language: zh-cn\r\n"
+                                          "Accept-Encoding: gzip, deflate\r\n"
+                                          "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1)\r\n"
+                                          "Host: \xCD\xF8\xD6\xB7\r\n"
+                                          "Connection: Keep-Alive\r\n"
+                                          "\r\n"
+                                          "\r\n"
+                                          "\r\n";
 
 // The bytes after the first "/" of an address already stripped of "http://";
 // empty when there is no "/".

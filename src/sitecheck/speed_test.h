@@ -3,7 +3,7 @@
 #include "text/gbk_text.h"
 
 // The outside speed-test page; the address to measure is appended to it.
-extern const Text speed_test_base_url;
+inline const Text speed_test_base_url = "http://tool.chinaz.com/speedtest/";
 
 // The base URL followed by the address exactly as typed: no scheme is
 // stripped, nothing is trimmed or percent-encoded.
