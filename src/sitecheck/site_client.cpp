@@ -1,13 +1,12 @@
 #include "sitecheck/site_client.h"
 
-#include <QCoreApplication>
-#include <QEvent>
+#include "sitecheck/background_lookup.h"
+
 #include <QEventLoop>
 #include <QPointer>
 #include <QSocketNotifier>
 
 #include <arpa/inet.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -16,11 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <memory>
-#include <mutex>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 // One client_connect that is still waiting. It lives on that call's stack, so
@@ -62,37 +57,6 @@ public:
 private:
     int fd_;
 };
-
-// A name lookup on its own thread. The thread may outlive the connect that
-// started it, so everything it touches is shared and guarded.
-struct HostLookup {
-    std::mutex mutex;
-    QEventLoop* waiter = nullptr; // cleared before the loop goes away
-    bool done = false;
-    std::optional<in_addr> address;
-};
-
-void run_host_lookup(const std::shared_ptr<HostLookup>& lookup, const std::string& host)
-{
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    std::optional<in_addr> address;
-    if (::getaddrinfo(host.c_str(), nullptr, &hints, &found) == 0 && found != nullptr) {
-        sockaddr_in first{};
-        std::memcpy(&first, found->ai_addr, std::min<std::size_t>(sizeof first, found->ai_addrlen));
-        address = first.sin_addr;
-    }
-    if (found != nullptr)
-        ::freeaddrinfo(found);
-
-    const std::lock_guard lock(lookup->mutex);
-    lookup->done = true;
-    lookup->address = address;
-    if (lookup->waiter != nullptr)
-        QCoreApplication::postEvent(lookup->waiter, new QEvent(QEvent::Quit));
-}
 
 // Reads what the socket holds now, without waiting: first what it reports
 // available, then pieces until a read yields nothing or the bound is reached.
@@ -194,26 +158,20 @@ int SiteClient::open_connection(ConnectWait& wait, const Text& host, int port)
 
 std::optional<in_addr> SiteClient::look_up_host(ConnectWait& wait, const Text& host)
 {
-    auto lookup = std::make_shared<HostLookup>();
     QEventLoop loop;
-    lookup->waiter = &loop;
+    std::optional<BackgroundLookup> lookup;
     try {
-        std::thread(run_host_lookup, lookup, host).detach();
+        lookup.emplace(host, loop);
     } catch (const std::system_error&) {
         return std::nullopt;
     }
-
-    const auto lookup_done = [&] {
-        const std::lock_guard lock(lookup->mutex);
-        return lookup->done;
-    };
-    const bool completed = wait_in_loop(wait, loop, lookup_done);
-
-    const std::lock_guard lock(lookup->mutex);
-    lookup->waiter = nullptr;
-    if (!completed)
+    if (!wait_in_loop(wait, loop, [&] { return lookup->done(); }))
         return std::nullopt;
-    return lookup->address;
+
+    in_addr address{};
+    if (::inet_pton(AF_INET, lookup->address().c_str(), &address) != 1)
+        return std::nullopt;
+    return address;
 }
 
 bool SiteClient::connect_socket(ConnectWait& wait, int socket_fd, const in_addr& address, int port)
