@@ -37,7 +37,6 @@ MainWindow::MainWindow() : QWidget(nullptr, kWindowFlags)
 {
     outer_size_ = set_up_fixed_window(this, kMainCaption, QStringLiteral(":/kelvane/kelvane.png"), kOuterSize);
 
-    // Created bottom of the stack first: a later sibling lies on top.
     auto* banner = place(new BannerLabel(QPixmap(QStringLiteral(":/kelvane/banner.png")),
                                          QPixmap(QStringLiteral(":/kelvane/banner@2x.png")), this),
                          "标签1", {-1, 1, 320, 37});

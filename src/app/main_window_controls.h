@@ -2,8 +2,6 @@
 
 #include "probe/main_controls.h"
 
-#include <QPointer>
-
 #include <functional>
 #include <mutex>
 #include <vector>

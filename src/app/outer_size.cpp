@@ -53,14 +53,3 @@ void OuterSize::fit()
     if (client.isValid() && window_->size() != client)
         window_->setFixedSize(client);
 }
-
-void set_always_on_top(QWidget* window, bool on)
-{
-    // QWidget::setWindowFlags would hide the window to recreate it; the
-    // handle's own flags change the window manager's state in place.
-    Qt::WindowFlags flags = window->windowFlags();
-    flags.setFlag(Qt::WindowStaysOnTopHint, on);
-    window->overrideWindowFlags(flags);
-    if (QWindow* handle = window->windowHandle())
-        handle->setFlags(flags);
-}

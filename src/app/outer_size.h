@@ -30,7 +30,3 @@ private:
     QWidget* window_;
     QSize outer_;
 };
-
-// Sets or clears always-on-top on a shown window without hiding, moving,
-// resizing or activating it.
-void set_always_on_top(QWidget* window, bool on);

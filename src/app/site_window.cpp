@@ -57,7 +57,6 @@ SiteWindow::SiteWindow(MessagePresenter& presenter, UrlOpener& opener, int site_
 {
     set_up_fixed_window(this, kSiteCaption, QStringLiteral(":/kelvane/site.png"), kOuterSize);
 
-    // Created bottom of the stack first: a later sibling lies on top.
     address_ = place(new QLineEdit(this), "编辑框1", {80, 32, 264, 40});
     address_->setMaxLength(std::numeric_limits<int>::max());
     address_->setFont(font_of_pixels(21));

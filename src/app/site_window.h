@@ -1,10 +1,11 @@
 #pragma once
 
+#include "sitecheck/liveness_check.h"
+
 #include <QWidget>
 
 #include <memory>
 
-class LivenessCheck;
 class MessagePresenter;
 class QLineEdit;
 class SiteClient;
@@ -18,8 +19,8 @@ public:
     static constexpr QSize kOuterSize{392, 292};
 
     // The presenter shows verdicts, the opener hands URLs to the browser; the
-    // port is 80 but for tests.
-    SiteWindow(MessagePresenter& presenter, UrlOpener& opener, int site_port = 80);
+    // port is kSitePort but for tests.
+    SiteWindow(MessagePresenter& presenter, UrlOpener& opener, int site_port = kSitePort);
     ~SiteWindow() override;
 
 private:

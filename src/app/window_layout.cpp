@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QShortcut>
 #include <QWidget>
+#include <QWindow>
 
 void set_colour(QWidget* control, QPalette::ColorRole role, QColor colour)
 {
@@ -26,4 +27,15 @@ OuterSize* set_up_fixed_window(QWidget* window, const Text& caption, const QStri
     auto* outer_size = new OuterSize(window, outer);
     outer_size->centre_on_screen();
     return outer_size;
+}
+
+void set_always_on_top(QWidget* window, bool on)
+{
+    // QWidget::setWindowFlags would hide the window to recreate it; the
+    // handle's own flags change the window manager's state in place.
+    Qt::WindowFlags flags = window->windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, on);
+    window->overrideWindowFlags(flags);
+    if (QWindow* handle = window->windowHandle())
+        handle->setFlags(flags);
 }

@@ -6,9 +6,7 @@
 
 Text log_line(const std::vector<Text>& parts, const ProbeResult& result)
 {
-    const Text host = parts.empty() ? Text() : parts[0];
-    const Text port_text = parts.size() < 2 ? Text() : parts[1];
-    const Text target = kLogStart + host + ":" + port_text;
+    const Text target = kLogStart + part_or_empty(parts, 0) + ":" + part_or_empty(parts, 1);
     if (!result.connected)
         return target + kLogFailureEnd;
     return target + kLogSuccess + int_to_text(result.elapsed) + kLogSuccessEnd;

@@ -12,6 +12,11 @@ std::optional<Text> caption_after_click(const Text& caption)
     return kCaptionStart;
 }
 
+Text part_or_empty(const std::vector<Text>& parts, std::size_t index)
+{
+    return index < parts.size() ? parts[index] : Text();
+}
+
 Text status_text(const ProbeResult& result)
 {
     if (!result.connected)
@@ -21,11 +26,8 @@ Text status_text(const ProbeResult& result)
 
 ProbeResult run_probe(PingContext& context, const std::vector<Text>& parts)
 {
-    const Text host = parts.empty() ? Text() : parts[0];
-    const Text port_text = parts.size() < 2 ? Text() : parts[1];
-
-    const Text address = context.network.lookup_host(host);
-    const std::int32_t port = text_to_int(port_text);
+    const Text address = context.network.lookup_host(part_or_empty(parts, 0));
+    const std::int32_t port = text_to_int(part_or_empty(parts, 1));
 
     ProbeResult result;
     result.connected = context.network.timed_connect(address, port, result.elapsed);

@@ -5,6 +5,7 @@
 #include "probe/tick_clock.h"
 #include "text/gbk_text.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -25,6 +26,9 @@ struct ProbeResult {
 // The caption a click leaves behind: "PING" stays, "开始" becomes "停止" (a
 // run starts), anything else becomes "开始" (a run stops).
 std::optional<Text> caption_after_click(const Text& caption);
+
+// The part at `index` of a split target; a missing part counts as empty.
+Text part_or_empty(const std::vector<Text>& parts, std::size_t index);
 
 // The status line for a probe's outcome.
 Text status_text(const ProbeResult& result);

@@ -19,16 +19,6 @@ const Text kHeadersBeforeHost = "Accept: */*\r\n"
 
 const Text kRequestEnd = "\r\nConnection: Keep-Alive\r\n\r\n\r\n\r\n";
 
-bool starts_with(const Text& text, const Text& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-bool ends_with(const Text& text, const Text& suffix)
-{
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // Index of the first "/" that starts a character, or npos. "/" can be the
 // second byte of a two-byte character, and then it is no slash.
 std::size_t first_slash(const Text& text)
@@ -60,15 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SiteRequest built = build_site_request(address);
     fuzz_check(built.host == expected_host, "build_site_request dials another host");
     const Text& request = built.request;
-    fuzz_check(starts_with(request, "GET /"), "the request does not start with GET /");
-    fuzz_check(ends_with(request, "\r\nHost: " + expected_host + kRequestEnd),
+    fuzz_check(request.starts_with("GET /"), "the request does not start with GET /");
+    fuzz_check(request.ends_with("\r\nHost: " + expected_host + kRequestEnd),
                "the request does not end with the Host line and the closing blank lines");
 
     if (expected_path.find(kHostPlaceholder) == Text::npos && expected_host.find(kHostPlaceholder) == Text::npos) {
         fuzz_check(request.size() == 192 + expected_path.size() + expected_host.size(),
                    "the request is not 192 bytes plus the path and the host");
-        fuzz_check(starts_with(request, "GET /" + expected_path + " HTTP/1.1\r\n"),
-                   "the request line does not carry the path");
+        fuzz_check(
+            request.starts_with("GET /" + expected_path + " HTTP/1.1\r\n"), "the request line does not carry the path");
         fuzz_check(request
                        == "GET /" + expected_path + " HTTP/1.1\r\n" + kHeadersBeforeHost + "Host: " + expected_host
                            + kRequestEnd,
