@@ -21,8 +21,10 @@ class MainWindowControlsTest : public QObject {
 
 private slots:
     void workerWritesReachTheWidgets();
+    void eachNewStatusReplacesTheShownOne();
     void targetTypedIsSeenByWorkers();
     void concurrentAppendsKeepEveryLineWhole();
+    void eachBatchOfLogLinesAddsOnlyNewLines();
     void onlyOneOfManyRacingStartClicksStartsARun();
     void userTextInTheLogStaysAndLinesFollowIt();
     void accessesAfterTheWindowIsGoneEndQuietly();
@@ -40,6 +42,18 @@ void MainWindowControlsTest::workerWritesReachTheWidgets()
     QCOMPARE(controls->caption(), kCaptionStop); // at once, without the UI thread
     QTRY_COMPARE(window.findChild<QLabel*>("标签3")->text(), QStringLiteral("                  连接失败！"));
     QTRY_COMPARE(window.findChild<QPushButton*>("按钮1")->text(), QStringLiteral("停止"));
+}
+
+// A second PING that fails after one that succeeded.
+void MainWindowControlsTest::eachNewStatusReplacesTheShownOne()
+{
+    MainWindow window;
+    auto controls = window.controls();
+    auto* status = window.findChild<QLabel*>("标签3");
+    for (const Text& shown : {status_text({true, 16}), status_text({false, 3}), status_text({true, 7})}) {
+        std::thread([controls, shown] { controls->set_status(shown); }).join();
+        QTRY_COMPARE(status->text(), to_qstring(shown));
+    }
 }
 
 void MainWindowControlsTest::targetTypedIsSeenByWorkers()
@@ -82,6 +96,22 @@ void MainWindowControlsTest::concurrentAppendsKeepEveryLineWhole()
         QCOMPARE(next, kLines);
     }
     QCOMPARE(log->textCursor().position(), log->document()->characterCount() - 1);
+}
+
+void MainWindowControlsTest::eachBatchOfLogLinesAddsOnlyNewLines()
+{
+    MainWindow window;
+    auto controls = window.controls();
+    auto* log = window.findChild<QPlainTextEdit*>("编辑框2");
+    std::thread([controls] { controls->append_to_log("first\r\n"); }).join();
+    QTRY_COMPARE(log->toPlainText(), QStringLiteral("first\n"));
+    std::thread([controls] {
+        controls->append_to_log("second\r\n");
+        controls->append_to_log("third\r\n");
+    }).join();
+    QTRY_COMPARE(log->toPlainText(), QStringLiteral("first\nsecond\nthird\n"));
+    QCoreApplication::processEvents(); // no later batch repeats a line
+    QCOMPARE(log->toPlainText(), QStringLiteral("first\nsecond\nthird\n"));
 }
 
 void MainWindowControlsTest::onlyOneOfManyRacingStartClicksStartsARun()

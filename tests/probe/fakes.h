@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A clock that moves only when someone sleeps on it or sets it.
@@ -27,7 +28,14 @@ public:
 class FakeControls final : public MainControls {
 public:
     Text target_text() override { return target; }
-    Text caption() override { ++caption_reads; return caption_text; }
+    Text caption() override
+    {
+        ++caption_reads;
+        const Text read = caption_text;
+        if (auto lands = std::exchange(click_after_caption_read, nullptr))
+            lands();
+        return read;
+    }
     void set_caption(const Text& text) override { caption_text = text; }
     Text update_caption(const CaptionRule& next) override
     {
@@ -42,6 +50,8 @@ public:
     Text target;
     Text caption_text = "PING";
     int caption_reads = 0;
+    // Another click landing just after the next plain read of the caption.
+    std::function<void()> click_after_caption_read;
     std::vector<Text> statuses;
     std::vector<Text> log;
 };

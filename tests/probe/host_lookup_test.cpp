@@ -25,6 +25,12 @@ TEST(LookupHost, ANameThatDoesNotResolveGivesTheEmptyText)
     EXPECT_EQ(lookup_host(Text(300, 'a')), "");
 }
 
+// An IPv6 answer read as IPv4 would be dialled as 0.0.0.0.
+TEST(LookupHost, AnAddressOfAnotherFamilyGivesTheEmptyText)
+{
+    EXPECT_EQ(lookup_host("::1"), "");
+}
+
 TEST(LookupHost, ConcurrentLookupsNeverSeeEachOthersAnswers)
 {
     const std::vector<Text> names{"127.0.0.1", "10.0.0.2", "localhost", "192.168.7.9"};

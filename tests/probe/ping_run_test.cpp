@@ -76,6 +76,24 @@ TEST_F(PingRunTest, AnyOtherCaptionBecomesStartAndProbesNothing)
     }
 }
 
+// A click that read the caption and then wrote it in a second step would let
+// another click in between, and two quick clicks would start two runs.
+TEST_F(PingRunTest, AnotherClickRightAfterTheCaptionIsReadStartsNoSecondRun)
+{
+    controls.target = "host:80";
+    controls.caption_text = kCaptionStart;
+    int runs_started = 0;
+    controls.click_after_caption_read = [this, &runs_started] {
+        if (controls.update_caption(caption_after_click) == kCaptionStart)
+            ++runs_started;
+    };
+    network.during_connect = [this](int) { controls.caption_text = kCaptionStart; };
+    click();
+    if (!network.connects.empty())
+        ++runs_started;
+    EXPECT_EQ(runs_started, 1);
+}
+
 TEST_F(PingRunTest, StartCaptionBecomesStopAndRunsUntilItChanges)
 {
     controls.target = "host:80";

@@ -34,6 +34,7 @@ private slots:
     void endlessStreamIsReadInBoundedPieces();
     void resetPeerIsACloseAndSendFailsQuietly();
     void sendNeedsAConnection();
+    void sendLargerThanTheSocketBuffersArrivesWhole();
     void waitingConnectIsAbandoned_data();
     void waitingConnectIsAbandoned();
 };
@@ -143,6 +144,20 @@ void SiteClientTest::sendNeedsAConnection()
     QVERIFY(!client.client_send("GET"));
     QTRY_VERIFY(peer.finished());
     QCOMPARE(peer.received(0), std::string("GET"));
+}
+
+// A long pasted address makes a request larger than what the socket buffers
+// hold: the send waits for room instead of giving up.
+void SiteClientTest::sendLargerThanTheSocketBuffersArrivesWhole()
+{
+    constexpr std::size_t kRequestSize = std::size_t{8} << 20;
+    ScriptedPeer peer({{ScriptedPeer::receive(kRequestSize)}});
+    SiteClient client;
+    QVERIFY(client.client_connect("127.0.0.1", peer.port()));
+    const std::string request(kRequestSize, 'a');
+    QVERIFY2(client.client_send(request), "the send gave up on a full send buffer");
+    QTRY_VERIFY(peer.finished());
+    QCOMPARE(peer.received(0).size(), kRequestSize);
 }
 
 enum class Interruption { AbandonConnect, ClientDisconnect, NewerConnect, DeleteClient, DeleteClientLater };

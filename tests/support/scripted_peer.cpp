@@ -88,7 +88,7 @@ void ScriptedPeer::run()
 void ScriptedPeer::receive_until(int connection_fd, std::size_t connection, std::size_t total)
 {
     char buffer[65536];
-    while (received(connection).size() < total && wait_for(connection_fd, POLLIN)) {
+    while (received_size(connection) < total && wait_for(connection_fd, POLLIN)) {
         const ssize_t got = ::recv(connection_fd, buffer, sizeof buffer, 0);
         if (got <= 0 && !(got < 0 && errno == EAGAIN))
             break;
@@ -158,6 +158,12 @@ bool ScriptedPeer::wait_for(int fd, short events) const
             return true;
     }
     return false;
+}
+
+std::size_t ScriptedPeer::received_size(std::size_t connection) const
+{
+    const std::lock_guard lock(mutex_);
+    return received_[connection].size();
 }
 
 void ScriptedPeer::record(std::size_t connection, const char* data, std::size_t size)

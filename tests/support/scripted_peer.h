@@ -53,6 +53,7 @@ private:
     void receive_until(int connection_fd, std::size_t connection, std::size_t total);
     bool wait_for(int fd, short events) const;
     void record(std::size_t connection, const char* data, std::size_t size);
+    std::size_t received_size(std::size_t connection) const; // without copying what came
 
     int listen_fd_ = -1;
     int port_ = 0;
