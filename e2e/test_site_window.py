@@ -6,6 +6,7 @@ import subprocess
 import tempfile
 import time
 import unittest
+import urllib.parse
 
 from harness import DesktopTestCase, Listener, run_inside_network_namespace, wait_until
 from places import (ADDRESS_BOX, CHECK_BUTTON, CONTINUOUS_BOX, FRONT_BOX, PING_BUTTON, SITE_BUTTON,
@@ -78,6 +79,13 @@ class SiteWindowTest(DesktopTestCase):
         self.desktop.focus(site)
         return site
 
+    def paste(self, window, place, text):
+        """Replaces a box's text by pasting, as text xdotool cannot type is."""
+        subprocess.run(["xclip", "-i", "-selection", "clipboard"], env=self.desktop.env,
+                       input=text.encode("utf-8"), check=True)
+        self.desktop.click(window, *place)
+        self.desktop.key("ctrl+a", "ctrl+v")
+
     def check(self, site, address):
         self.desktop.replace_text(site, ADDRESS_BOX, address)
         self.desktop.click(site, *CHECK_BUTTON)
@@ -131,17 +139,26 @@ class SiteWindowTest(DesktopTestCase):
         os.chmod(os.path.join(bin_dir, "xdg-open"), 0o755)
         app = self.start({"PATH": bin_dir + ":" + os.environ["PATH"]})
         site = self.open_site_window(app)
-        self.desktop.click(site, *ADDRESS_BOX)
-        self.desktop.type("example.org/a?b=1")
-        self.desktop.click(site, *SPEED_TEST_BUTTON)
-        self.desktop.click(site, *SPEED_TEST_BUTTON)
         def opened():
             if not os.path.exists(record):
                 return []
             with open(record) as lines:
                 return lines.read().splitlines()
-        wait_until(lambda: len(opened()) == 2, what="two URLs handed to the browser")
-        self.assertEqual(opened(), ["http://tool.chinaz.com/speedtest/example.org/a?b=1"] * 2)
+        base = "http://tool.chinaz.com/speedtest/"
+        # What cannot go into a URL raw arrives percent-encoded as UTF-8 and
+        # decodes back to what was typed.
+        for typed, enter, received in (
+                ("example.org/a?b=1", self.desktop.replace_text, "example.org/a%3Fb=1"),
+                ("http://127.0.0.1/ok 中%41#top?b=1&c", self.paste,
+                 "http://127.0.0.1/ok%20%E4%B8%AD%2541%23top%3Fb=1&c")):
+            with self.subTest(typed=typed):
+                enter(site, ADDRESS_BOX, typed)
+                before = len(opened())
+                self.desktop.click(site, *SPEED_TEST_BUTTON)
+                self.desktop.click(site, *SPEED_TEST_BUTTON)
+                wait_until(lambda: len(opened()) == before + 2, what="two URLs handed to the browser")
+                self.assertEqual(opened()[before:], [base + received] * 2)
+                self.assertEqual(urllib.parse.unquote(opened()[-1], errors="strict"), base + typed)
 
     def test_windows_keep_painting_and_runs_keep_probing_while_a_connect_waits(self):
         listener = Listener()

@@ -12,7 +12,9 @@ void open_site_window()
     static DesktopUrlOpener opener;
     static QPointer<SiteWindow> open_window;
 
-    if (open_window) {
+    // A closed window lives on until the event loop runs again; it is no
+    // longer open, and showing it again would only show it to its deletion.
+    if (open_window && open_window->isVisible()) {
         if (open_window->isMinimized())
             open_window->setWindowState(open_window->windowState() & ~Qt::WindowMinimized);
         open_window->show();

@@ -1,13 +1,19 @@
 #include "app/url_opener.h"
 
-#include <QByteArray>
+#include "app/text_codec.h"
+
 #include <QDesktopServices>
 #include <QUrl>
 
+QByteArray browser_url(const Text& url)
+{
+    // "%", "#", "?" and blanks are encoded as well: they belong to what was
+    // typed, so the page receives them instead of a query or a fragment.
+    static const QByteArray kKeptDelimiters = "!$&'()*+,;=:@/";
+    return QUrl::toPercentEncoding(to_qstring(url), kKeptDelimiters);
+}
+
 void DesktopUrlOpener::open_url_in_browser(const Text& url)
 {
-    // The bytes go as they are; only what a URL cannot carry raw (blanks, GBK
-    // bytes) travels percent-encoded.
-    const QByteArray bytes(url.data(), static_cast<qsizetype>(url.size()));
-    QDesktopServices::openUrl(QUrl::fromEncoded(bytes, QUrl::TolerantMode));
+    QDesktopServices::openUrl(QUrl::fromEncoded(browser_url(url), QUrl::StrictMode));
 }

@@ -2,6 +2,7 @@
 #include "shown_text.h"
 
 #include "app/layout_texts.h"
+#include "app/main_window.h"
 #include "app/site_window.h"
 #include "app/site_window_opener.h"
 #include "app/text_codec.h"
@@ -58,6 +59,8 @@ private slots:
     void escapeClosesFromAnyControl_data();
     void escapeClosesFromAnyControl();
     void openingTwiceGivesOneWindowRestoredAndFresh();
+    void openingRightAfterACloseGivesAFreshWindow_data();
+    void openingRightAfterACloseGivesAFreshWindow();
 };
 
 void SiteWindowTest::opensInItsLayout_data()
@@ -214,6 +217,42 @@ void SiteWindowTest::openingTwiceGivesOneWindowRestoredAndFresh()
     QCOMPARE(open_site_windows().size(), 1);
     QVERIFY(open_site_windows().value(0)->findChild<QLineEdit*>("编辑框1")->text().isEmpty());
     open_site_windows().value(0)->close();
+}
+
+void SiteWindowTest::openingRightAfterACloseGivesAFreshWindow_data()
+{
+    QTest::addColumn<bool>("minimised");
+    QTest::newRow("closed") << false;
+    QTest::newRow("closed while minimised") << true;
+}
+
+// A close and a click served together: the closed window is destroyed only
+// once the event loop runs again, and must not be taken for an open one.
+void SiteWindowTest::openingRightAfterACloseGivesAFreshWindow()
+{
+    QFETCH(bool, minimised);
+    MainWindow main_window;
+    auto* site_button = main_window.findChild<QPushButton*>("按钮12");
+    QTest::mouseClick(site_button, Qt::LeftButton);
+    QPointer<QWidget> closed = open_site_windows().value(0);
+    QVERIFY2(closed, "a site window opened");
+    closed->findChild<QLineEdit*>("编辑框1")->setText(QStringLiteral("typed"));
+    if (minimised) {
+        closed->showMinimized();
+        QTRY_VERIFY(closed->isMinimized());
+    }
+
+    closed->close();
+    QTest::mouseClick(site_button, Qt::LeftButton);
+    QVERIFY2(!closed.isNull() && !closed->isVisible(), "the closed window is not yet destroyed, nor shown again");
+    QTRY_VERIFY(closed.isNull());
+    const QList<QWidget*> open = open_site_windows();
+    QCOMPARE(open.size(), 1);
+    QVERIFY(open.value(0)->findChild<QLineEdit*>("编辑框1")->text().isEmpty());
+    QVERIFY(!open.value(0)->isMinimized());
+    QPointer<QWidget> fresh = open.value(0);
+    fresh->close();
+    QTRY_VERIFY(fresh.isNull());
 }
 
 QTEST_MAIN(SiteWindowTest)
