@@ -4,9 +4,13 @@
 #   | figure | ours | reference | target | met |
 #
 # Fidelity: 20 probes each over the delay line at round trips of 5, 50 and
-# 300 ms, against curl's time_connect and nping's TCP-connect rtt to the same
-# HTTP responder. Error is |measured - round trip| in ms; ours should be no
-# larger than theirs and within 1 ms.
+# 300 ms, by Kelvane's probe, by curl (time_connect) and by nmap's
+# nping --tcp-connect, one connect at a time to the same HTTP responder. The
+# true connect time of the path is the median of the curl and nping readings
+# of the same run: the delay set on the line plus what the stacks and the line
+# add, some tenths of a millisecond. Each of Kelvane's whole-millisecond
+# readings is judged against it: within 0.5 ms, the best a whole millisecond
+# can do, on every probe. The references' own spread stands beside it.
 # Pacing: a 60-probe continuous run against a loopback listener; the mean
 # period should exceed 1000 ms + mean elapsed by at most 5 ms.
 #
@@ -48,14 +52,18 @@ in_a() { ip netns exec "$prefix-a" "${measured[@]}" "$@"; }
 
 row() { printf '| %s | %s | %s | %s | %s |\n' "$@"; }
 
-# Mean and max of |sample - set| over the samples on stdin.
-errors() {
-    awk -v set="$1" '{ e = $1 - set; if (e < 0) e = -e; sum += e; if (e > max) max = e; n++ }
-                     END { printf "%.2f %.2f\n", sum / n, max }'
+# Figures of the readings in file $1 (one a line): the median, quartiles
+# and extremes ("median q1 q3 min max").
+spread() {
+    sort -g "$1" | awk '{ v[NR] = $1 }
+        function at(q,  i, f) { i = 1 + q * (NR - 1); f = int(i); return v[f] + (i - f) * (v[f + 1] - v[f]) }
+        END { printf "%.3f %.3f %.3f %.3f %.3f\n", at(0.5), at(0.25), at(0.75), v[1], v[NR] }'
 }
 
-verdict() { # ours reference [limit]: ours <= reference and ours <= limit
-    awk -v ours="$1" -v ref="$2" -v limit="${3:-1}" 'BEGIN { print (ours <= ref && ours <= limit) ? "yes" : "no" }'
+# Median and worst of |reading - truth| over the readings in file $1.
+errors() { # file truth
+    awk -v truth="$2" '{ e = $1 - truth; print (e < 0) ? -e : e }' "$1" | sort -g |
+        awk '{ v[NR] = $1 } END { printf "%.2f %.2f\n", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2, v[NR] }'
 }
 
 fidelity() {
@@ -73,41 +81,44 @@ fidelity() {
         sleep 0.1
     done
 
-    local ours curl nping
-    ours=$(for _ in $(seq "$probes"); do
-        in_a "$probe_tool" once "$peer" "$port" | awk '/^elapsed_ms:/ { print $2 }'
-    done | errors "$round_trip")
-    curl=$(for _ in $(seq "$probes"); do
-        in_a curl -s -o /dev/null -w '%{time_connect}\n' "http://$peer:$port/" | awk '{ print $1 * 1000 }'
-    done | errors "$round_trip")
-    # nping reports max, min and average only: its mean error is taken as
-    # |avg - round trip|, exact when no sample lies below the round trip.
-    # One connect at a time: nping does not wait for one to end before the next.
-    nping=$(in_a nping --tcp-connect -p "$port" -c "$probes" --delay "$((2 * round_trip + 100))ms" "$peer" |
-        awk -v set="$round_trip" -F'[|:]' '/Avg rtt/ {
-            for (i = 1; i < NF; i++) { v = $(i + 1) + 0
-                if ($i ~ /Max rtt/) max = v; if ($i ~ /Min rtt/) min = v; if ($i ~ /Avg rtt/) avg = v }
-            a = avg - set; if (a < 0) a = -a; hi = max - set; lo = set - min
-            printf "%.2f %.2f\n", a, (hi > lo ? hi : lo) }')
+    # The three tools in turns, one connect each, so that a change in the
+    # machine's load falls on all alike.
+    local ours=$tmp/ours curl=$tmp/curl nping=$tmp/nping
+    : >"$ours"; : >"$curl"; : >"$nping"
+    for _ in $(seq "$probes"); do
+        in_a "$probe_tool" once "$peer" "$port" | awk '/^elapsed_ms:/ { print $2 }' >>"$ours"
+        in_a curl -s -o /dev/null -w '%{time_connect}\n' "http://$peer:$port/" |
+            awk '{ printf "%.3f\n", $1 * 1000 }' >>"$curl"
+        in_a nping --tcp-connect -p "$port" -c 1 --delay "$((2 * round_trip + 100))ms" "$peer" |
+            awk -F'[|:]' '/Avg rtt/ { for (i = 1; i < NF; i++) if ($i ~ /Avg rtt/) printf "%.3f\n", $(i + 1) + 0 }' \
+            >>"$nping"
+    done
 
     kill "$responder"
     wait "$responder" 2>/dev/null || true
     responder=
     "$netns_pair" down "$prefix"
 
-    local ours_mean ours_max curl_mean curl_max nping_mean nping_max
-    read -r ours_mean ours_max <<<"$ours"
-    read -r curl_mean curl_max <<<"$curl"
-    read -r nping_mean nping_max <<<"$nping"
-    local figure="connect error at $round_trip ms round trip, $probes probes (ms)"
-    row "$figure, mean, vs curl time_connect" "$ours_mean" "$curl_mean" "<= reference and <= 1" \
-        "$(verdict "$ours_mean" "$curl_mean")"
-    row "$figure, max, vs curl time_connect" "$ours_max" "$curl_max" "<= reference and <= 1" \
-        "$(verdict "$ours_max" "$curl_max")"
-    row "$figure, mean, vs nping --tcp-connect" "$ours_mean" "$nping_mean" "<= reference and <= 1" \
-        "$(verdict "$ours_mean" "$nping_mean")"
-    row "$figure, max, vs nping --tcp-connect" "$ours_max" "$nping_max" "<= reference and <= 1" \
-        "$(verdict "$ours_max" "$nping_max")"
+    if [[ $(wc -l <"$ours") -ne $probes || $(wc -l <"$curl") -ne $probes || $(wc -l <"$nping") -ne $probes ]]; then
+        echo "fidelity at $round_trip ms: a tool gave no reading" \
+            "(Kelvane $(wc -l <"$ours"), curl $(wc -l <"$curl"), nping $(wc -l <"$nping") of $probes)" >&2
+        exit 1
+    fi
+
+    local truth q1 q3 low high ours_median ours_worst curl_median curl_worst nping_median nping_worst
+    cat "$curl" "$nping" >"$tmp/references"
+    read -r truth q1 q3 low high < <(spread "$tmp/references")
+    read -r ours_median ours_worst < <(errors "$ours" "$truth")
+    read -r curl_median curl_worst < <(errors "$curl" "$truth")
+    read -r nping_median nping_worst < <(errors "$nping" "$truth")
+    local figure="connect error at $round_trip ms round trip vs the true connect, $probes probes (ms)"
+    row "$figure, median" "$ours_median" \
+        "true connect $truth = median of $((2 * probes)) curl + nping readings (quartiles $q1-$q3, range $low-$high); their median error: curl $curl_median, nping $nping_median" \
+        "<= 0.5" "$(awk -v e="$ours_median" 'BEGIN { print (e <= 0.5) ? "yes" : "no" }')"
+    row "$figure, worst" "$ours_worst" "their worst error: curl $curl_worst, nping $nping_worst" \
+        "<= 0.5 on every probe" "$(awk -v e="$ours_worst" 'BEGIN { print (e <= 0.5) ? "yes" : "no" }')"
+    echo "fidelity at $round_trip ms: Kelvane ms:" $(cat "$ours") "; curl ms:" $(cat "$curl") \
+        "; nping ms:" $(cat "$nping") >&2
 }
 
 pacing() {

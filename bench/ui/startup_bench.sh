@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Start-up time to the main window mapped, and resident memory one second
-# later, of Kelvane against a bare Qt window of the same size (the floor), on
-# an X display of its own with a window manager. Medians of 10 starts each,
-# taken in turns. Prints two rows of the bench table.
+# later, of Kelvane against two floors of the same size, on an X display of its
+# own with a window manager: a Qt window showing one label of Chinese text
+# (the floor: it loads the fonts and text layout that any Chinese window must)
+# and, for scale, a bare Qt window that draws no text. Medians of
+# $KELVANE_STARTS starts each (default 20), the three taken in turns so that a
+# change in the machine's load falls on all alike. Prints four rows of the
+# bench table.
 #   bench/ui/startup_bench.sh          (the build in $KELVANE_BUILD, default build-release)
 set -euo pipefail
 self=$(realpath "$0")
 cd "$(dirname "$self")/../.."
 build=${KELVANE_BUILD:-build-release}
-starts=${KELVANE_STARTS:-10}
+starts=${KELVANE_STARTS:-20}
 
 if [[ "${1:-}" != --on-display ]]; then
     exec bench/ui/xvfb_session.sh "$self" --on-display
@@ -20,12 +24,14 @@ floor=$build/bench/ui/minimal_window
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# One start each first, so that both find the libraries and fonts in the cache.
+# One start each first, so that all find the libraries and fonts in the cache.
 "$watch" "$kelvane" >/dev/null
+"$watch" "$floor" --chinese-label >/dev/null
 "$watch" "$floor" >/dev/null
 for _ in $(seq "$starts"); do
     "$watch" "$kelvane" >>"$tmp/kelvane"
-    "$watch" "$floor" >>"$tmp/floor"
+    "$watch" "$floor" --chinese-label >>"$tmp/floor"
+    "$watch" "$floor" >>"$tmp/bare"
 done
 
 median() { # column $2 of file $1
@@ -33,13 +39,26 @@ median() { # column $2 of file $1
 }
 row() { # figure, Kelvane's value, the floor's, unit, divisor
     awk -v figure="$1" -v ours="$2" -v floor="$3" -v unit="$4" -v divisor="$5" 'BEGIN {
-        printf "| %s | %.1f %s | %.1f %s | within 1.3 x floor | %s |\n",
-            figure, ours / divisor, unit, floor / divisor, unit, (ours <= 1.3 * floor) ? "yes" : "no" }'
+        printf "| %s | %.1f %s | %.1f %s | within 1.1 x floor; here %.2f x | %s |\n",
+            figure, ours / divisor, unit, floor / divisor, unit, ours / floor, (ours <= 1.1 * floor) ? "yes" : "no" }'
 }
-row "start-up to window mapped" "$(median "$tmp/kelvane" 1)" "$(median "$tmp/floor" 1)" ms 1
-row "resident memory after start" "$(median "$tmp/kelvane" 2)" "$(median "$tmp/floor" 2)" MiB 1024
-echo "start-up: $starts starts each; to mapped, Kelvane ms:" $(cut -d' ' -f1 "$tmp/kelvane") \
-    "; floor ms:" $(cut -d' ' -f1 "$tmp/floor") >&2
+scale_row() { # figure, Kelvane's value, the bare window's, unit, divisor
+    awk -v figure="$1" -v ours="$2" -v bare="$3" -v unit="$4" -v divisor="$5" 'BEGIN {
+        printf "| %s | %.1f %s | %.1f %s | none, for scale: %.2f x | - |\n",
+            figure, ours / divisor, unit, bare / divisor, unit, ours / bare }'
+}
+row "start-up to window mapped, vs a window with one Chinese label" \
+    "$(median "$tmp/kelvane" 1)" "$(median "$tmp/floor" 1)" ms 1
+row "resident memory after start, vs a window with one Chinese label" \
+    "$(median "$tmp/kelvane" 2)" "$(median "$tmp/floor" 2)" MiB 1024
+scale_row "start-up to window mapped, vs a bare window without text" \
+    "$(median "$tmp/kelvane" 1)" "$(median "$tmp/bare" 1)" ms 1
+scale_row "resident memory after start, vs a bare window without text" \
+    "$(median "$tmp/kelvane" 2)" "$(median "$tmp/bare" 2)" MiB 1024
+echo "start-up: $starts starts each, in turns, load average $(cut -d' ' -f1-3 /proc/loadavg) at the end;" \
+    "to mapped, Kelvane ms:" $(cut -d' ' -f1 "$tmp/kelvane") \
+    "; Chinese label ms:" $(cut -d' ' -f1 "$tmp/floor") "; bare ms:" $(cut -d' ' -f1 "$tmp/bare") >&2
 # CPU time to the window mapped is what start-up costs when the machine is not
 # busy with anything else.
-echo "start-up: median CPU time to mapped, Kelvane $(median "$tmp/kelvane" 3) ms, floor $(median "$tmp/floor" 3) ms" >&2
+echo "start-up: median CPU time to mapped, Kelvane $(median "$tmp/kelvane" 3) ms," \
+    "Chinese label $(median "$tmp/floor" 3) ms, bare $(median "$tmp/bare" 3) ms" >&2
