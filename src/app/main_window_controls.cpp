@@ -1,15 +1,18 @@
 #include "app/main_window_controls.h"
 
 #include "app/log_box.h"
+#include "app/posted_call.h"
 #include "app/text_codec.h"
 
 #include <QLabel>
-#include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 MainWindowControls::MainWindowControls(const Widgets& widgets, const Text& target, const Text& caption)
-    : widgets_(widgets), target_(target), caption_(caption)
+    : widgets_(widgets), target_(target), caption_(caption),
+      show_caption_call_(new PostedCall([this] { show_caption(); }, widgets.window)),
+      show_status_call_(new PostedCall([this] { show_status(); }, widgets.window)),
+      show_log_call_(new PostedCall([this] { show_log(); }, widgets.window))
 {
 }
 
@@ -66,7 +69,7 @@ Text MainWindowControls::update_caption(const CaptionRule& next)
 void MainWindowControls::write_caption(const Text& caption)
 {
     caption_ = caption;
-    post(caption_posted_, &MainWindowControls::show_caption);
+    post(caption_posted_, show_caption_call_);
 }
 
 void MainWindowControls::set_status(const Text& status)
@@ -74,7 +77,7 @@ void MainWindowControls::set_status(const Text& status)
     Lock lock(mutex_);
     throw_if_detached();
     status_ = status;
-    post(status_posted_, &MainWindowControls::show_status);
+    post(status_posted_, show_status_call_);
 }
 
 void MainWindowControls::append_to_log(const Text& line)
@@ -82,19 +85,20 @@ void MainWindowControls::append_to_log(const Text& line)
     Lock lock(mutex_);
     throw_if_detached();
     unshown_log_.push_back(line);
-    post(log_posted_, &MainWindowControls::show_log);
+    post(log_posted_, show_log_call_);
 }
 
 // One call on its way to the UI thread per kind of control is enough: it
-// shows whatever is latest when it runs. Posting under the mutex keeps the
-// window alive for the call (detach() takes the mutex before the window dies),
-// and Qt drops calls still queued for a window that has been destroyed.
-void MainWindowControls::post(bool& pending, void (MainWindowControls::*show)())
+// shows whatever is latest when it runs, read under the mutex. Posting under
+// the mutex keeps the window alive for the call (detach() takes the mutex
+// before the window dies), and Qt drops calls still queued for a window that
+// has been destroyed.
+void MainWindowControls::post(bool& pending, PostedCall* show)
 {
     if (pending)
         return;
     pending = true;
-    QMetaObject::invokeMethod(widgets_.window, [this, show] { (this->*show)(); }, Qt::QueuedConnection);
+    show->post();
 }
 
 Text MainWindowControls::take_latest(bool& posted, const Text& value)

@@ -2,10 +2,10 @@
 
 #include "probe/main_controls.h"
 
-#include <functional>
 #include <mutex>
 #include <vector>
 
+class PostedCall;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -41,7 +41,7 @@ public:
 private:
     using Lock = std::lock_guard<std::mutex>;
     void throw_if_detached() const; // mutex_ held
-    void post(bool& pending, void (MainWindowControls::*show)()); // mutex_ held
+    static void post(bool& pending, PostedCall* show); // mutex_ held
     void write_caption(const Text& caption); // mutex_ held
 
     // Run on the UI thread.
@@ -60,4 +60,8 @@ private:
     bool caption_posted_ = false;
     bool status_posted_ = false;
     bool log_posted_ = false;
+    // Children of the window, made on the UI thread before any worker starts.
+    PostedCall* show_caption_call_;
+    PostedCall* show_status_call_;
+    PostedCall* show_log_call_;
 };
