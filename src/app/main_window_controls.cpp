@@ -94,7 +94,8 @@ void MainWindowControls::post(bool& pending, void (MainWindowControls::*show)())
     if (pending)
         return;
     pending = true;
-    QMetaObject::invokeMethod(widgets_.window, [this, show] { (this->*show)(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        widgets_.window, [this, show] { (this->*show)(); }, Qt::QueuedConnection);
 }
 
 Text MainWindowControls::take_latest(bool& posted, const Text& value)

@@ -28,7 +28,7 @@ public:
     // UI thread only.
     MainWindowControls(const Widgets& widgets, const Text& target, const Text& caption);
     void set_target_text(const Text& target); // the target box changed
-    void detach();                             // the window is going away
+    void detach();                            // the window is going away
 
     // Any thread.
     Text target_text() override;
@@ -40,9 +40,9 @@ public:
 
 private:
     using Lock = std::lock_guard<std::mutex>;
-    void throw_if_detached() const; // mutex_ held
+    void throw_if_detached() const;                               // mutex_ held
     void post(bool& pending, void (MainWindowControls::*show)()); // mutex_ held
-    void write_caption(const Text& caption); // mutex_ held
+    void write_caption(const Text& caption);                      // mutex_ held
 
     // Run on the UI thread.
     Text take_latest(bool& posted, const Text& value); // a copy made under the mutex

@@ -1,5 +1,6 @@
-#include "app/main_window.h"
 #include "app/main_window_controls.h"
+
+#include "app/main_window.h"
 #include "app/text_codec.h"
 #include "probe/ping_run.h"
 #include "probe/probe_texts.h"

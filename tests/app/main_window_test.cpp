@@ -1,9 +1,9 @@
-#include "shown_text.h"
-
 #include "app/main_window.h"
+
 #include "app/main_window_controls.h"
 #include "app/text_codec.h"
 #include "probe/probe_texts.h"
+#include "shown_text.h"
 
 #include <QCheckBox>
 #include <QLabel>

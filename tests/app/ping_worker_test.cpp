@@ -1,8 +1,7 @@
-#include "closed_port.h"
-#include "loopback_listener.h"
-
 #include "app/main_window.h"
 #include "app/main_window_controls.h"
+#include "closed_port.h"
+#include "loopback_listener.h"
 #include "probe/probe_texts.h"
 
 #include <QCheckBox>

@@ -1,11 +1,11 @@
-#include "scripted_peer.h"
-#include "shown_text.h"
+#include "app/site_window.h"
 
 #include "app/layout_texts.h"
-#include "app/site_window.h"
 #include "app/site_window_opener.h"
 #include "app/text_codec.h"
 #include "app/url_opener.h"
+#include "scripted_peer.h"
+#include "shown_text.h"
 #include "sitecheck/message_presenter.h"
 #include "sitecheck/reply_verdict.h"
 #include "sitecheck/site_request.h"
@@ -120,8 +120,8 @@ void SiteWindowTest::windowAttributes()
 void SiteWindowTest::checkReportsTheVerdict()
 {
     const SiteRequest expected = build_site_request("127.0.0.1/ok");
-    ScriptedPeer peer({{ScriptedPeer::receive(expected.request.size()),
-                        ScriptedPeer::send("HTTP/1.1 200 OK\r\n\r\n")}});
+    ScriptedPeer peer(
+        {{ScriptedPeer::receive(expected.request.size()), ScriptedPeer::send("HTTP/1.1 200 OK\r\n\r\n")}});
     RecordingPresenter presenter;
     RecordingOpener opener;
     SiteWindow window(presenter, opener, peer.port());
@@ -151,7 +151,8 @@ void SiteWindowTest::speedTestHandsTheTypedAddressOn_data()
     QTest::newRow("host") << "example.org" << QByteArray("http://tool.chinaz.com/speedtest/example.org");
     QTest::newRow("scheme kept") << "http://example.org/a"
                                  << QByteArray("http://tool.chinaz.com/speedtest/http://example.org/a");
-    QTest::newRow("blanks and chinese") << " 中文 " << QByteArray("http://tool.chinaz.com/speedtest/ \xD6\xD0\xCE\xC4 ");
+    QTest::newRow("blanks and chinese") << " 中文 "
+                                        << QByteArray("http://tool.chinaz.com/speedtest/ \xD6\xD0\xCE\xC4 ");
 }
 
 void SiteWindowTest::speedTestHandsTheTypedAddressOn()

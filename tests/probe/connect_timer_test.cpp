@@ -1,8 +1,8 @@
-#include "fakes.h"
-#include "closed_port.h"
-#include "loopback_listener.h"
-
 #include "probe/connect_timer.h"
+
+#include "closed_port.h"
+#include "fakes.h"
+#include "loopback_listener.h"
 
 #include <gtest/gtest.h>
 

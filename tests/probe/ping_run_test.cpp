@@ -1,6 +1,6 @@
-#include "fakes.h"
-
 #include "probe/ping_run.h"
+
+#include "fakes.h"
 #include "probe/probe_texts.h"
 
 #include <gtest/gtest.h>
@@ -126,19 +126,16 @@ TEST_P(PingTargetTest, HostAndPortComeFromTheFirstTwoParts)
     EXPECT_EQ(network.connects[0].port, GetParam().port);
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, PingTargetTest,
-    ::testing::Values(
-        TargetCase{"HostAndPort", "host:80", "host", 80},
-        TargetCase{"EmptyHost", ":80", "", 80},
-        TargetCase{"EmptyPortText", "a::80", "a", 0},
-        TargetCase{"ThirdPartIgnored", "a:b:c", "a", 0},
-        TargetCase{"TrailingColonDropped", "host:80:", "host", 80},
-        TargetCase{"NoPortText", "host:", "host", 0},
-        TargetCase{"LoneColon", ":", "", 0},
-        TargetCase{"BlankBeforePort", "host: 80", "host", 80},
-        TargetCase{"FullWidthPort", "host:\xA3\xB8\xA3\xB0", "host", 80},
-        TargetCase{"NegativePort", "host:-1", "host", -1},
-        TargetCase{"ChineseHost", "\xD6\xD0\xCE\xC4:80", "\xD6\xD0\xCE\xC4", 80}),
+INSTANTIATE_TEST_SUITE_P(
+    Targets, PingTargetTest,
+    ::testing::Values(TargetCase{"HostAndPort", "host:80", "host", 80}, TargetCase{"EmptyHost", ":80", "", 80},
+                      TargetCase{"EmptyPortText", "a::80", "a", 0}, TargetCase{"ThirdPartIgnored", "a:b:c", "a", 0},
+                      TargetCase{"TrailingColonDropped", "host:80:", "host", 80},
+                      TargetCase{"NoPortText", "host:", "host", 0}, TargetCase{"LoneColon", ":", "", 0},
+                      TargetCase{"BlankBeforePort", "host: 80", "host", 80},
+                      TargetCase{"FullWidthPort", "host:\xA3\xB8\xA3\xB0", "host", 80},
+                      TargetCase{"NegativePort", "host:-1", "host", -1},
+                      TargetCase{"ChineseHost", "\xD6\xD0\xCE\xC4:80", "\xD6\xD0\xCE\xC4", 80}),
     [](const auto& info) { return info.param.name; });
 
 TEST(CaptionAfterClick, FollowsTheThreeCaptions)
