@@ -3,10 +3,10 @@
 // listener, with the real main window shown. Prints one row of the bench
 // table; notes go to stderr.
 
+#include "accept_and_close_listener.h"
 #include "app/main_window.h"
 #include "app/main_window_controls.h"
 #include "counting_controls.h"
-#include "loopback_listener.h"
 #include "probe/ping_worker.h"
 #include "probe/probe_texts.h"
 #include "single_probe_controls.h"
@@ -96,7 +96,7 @@ int main(int argc, char** argv)
 {
     start_watchdog(60s);
     QApplication app(argc, argv);
-    LoopbackListener listener;
+    AcceptAndCloseListener listener;
 
     auto* window = new MainWindow; // never closed: the process ends under it
     window->show();

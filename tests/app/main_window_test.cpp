@@ -2,6 +2,7 @@
 
 #include "app/main_window_controls.h"
 #include "app/text_codec.h"
+#include "find_control.h"
 #include "probe/probe_texts.h"
 #include "shown_text.h"
 
@@ -17,16 +18,6 @@
 // window has no frame, so outer and client sizes agree).
 class MainWindowTest : public QObject {
     Q_OBJECT
-
-private:
-    template <typename Control>
-    static Control* control(QWidget& window, const char* name)
-    {
-        auto* found = window.findChild<Control*>(QString::fromUtf8(name));
-        if (found == nullptr)
-            qFatal("no control %s", name);
-        return found;
-    }
 
 private slots:
     void startsInItsLayout_data();
@@ -67,7 +58,7 @@ void MainWindowTest::startsInItsLayout()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    auto* found = window.findChild<QWidget*>(name);
+    auto* found = find_control<QWidget>(window, name);
     QVERIFY(found != nullptr);
     QCOMPARE(found->geometry(), geometry);
     QVERIFY(found->isEnabled());
@@ -85,8 +76,8 @@ void MainWindowTest::startsSingleAndAboveOtherWindows()
     QVERIFY(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(!window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(!window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-    QVERIFY(control<QCheckBox>(window, "选择框2")->isChecked());
-    QVERIFY(!control<QCheckBox>(window, "选择框1")->isChecked());
+    QVERIFY(find_control<QCheckBox>(window, "选择框2")->isChecked());
+    QVERIFY(!find_control<QCheckBox>(window, "选择框1")->isChecked());
     QCOMPARE(window.windowTitle().left(8), QStringLiteral("Kelvane "));
     QVERIFY(!window.windowIcon().isNull());
 
@@ -100,15 +91,15 @@ void MainWindowTest::continuousModeGrowsTheWindowAndRenamesTheButton()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QPoint corner = window.frameGeometry().topLeft();
-    auto* box = control<QCheckBox>(window, "选择框1");
-    auto* button = control<QPushButton>(window, "按钮1");
+    auto* box = find_control<QCheckBox>(window, "选择框1");
+    auto* button = find_control<QPushButton>(window, "按钮1");
 
     QTest::mouseClick(box, Qt::LeftButton);
     QTRY_COMPARE(window.frameGeometry().size(), QSize(325, 297));
     QTRY_COMPARE(button->text(), QStringLiteral("开始"));
     QCOMPARE(window.controls()->caption(), kCaptionStart);
     QCOMPARE(window.frameGeometry().topLeft(), corner);
-    auto* log = control<QPlainTextEdit>(window, "编辑框2");
+    auto* log = find_control<QPlainTextEdit>(window, "编辑框2");
     QVERIFY(log->geometry().bottom() < window.height());
 
     QTest::mouseClick(box, Qt::LeftButton);
@@ -123,7 +114,7 @@ void MainWindowTest::frontDisplayFollowsItsBox()
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* box = control<QCheckBox>(window, "选择框2");
+    auto* box = find_control<QCheckBox>(window, "选择框2");
 
     QTest::mouseClick(box, Qt::LeftButton);
     QVERIFY(!box->isChecked());
@@ -148,7 +139,7 @@ void MainWindowTest::escapeClosesFromAnyControl()
     QPointer<MainWindow> window = new MainWindow; // deletes itself on close
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    auto* focus = window->findChild<QWidget*>(name);
+    auto* focus = find_control<QWidget>(*window, name);
     focus->setFocus();
     QTRY_VERIFY(focus->hasFocus());
 
@@ -163,7 +154,7 @@ void MainWindowTest::enterInTheLogInsertsALineBreak()
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    auto* log = control<QPlainTextEdit>(window, "编辑框2");
+    auto* log = find_control<QPlainTextEdit>(window, "编辑框2");
     log->setFocus();
     QTest::keyClicks(log, "ab");
     QTest::keyClick(log, Qt::Key_Return);

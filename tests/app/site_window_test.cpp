@@ -4,6 +4,9 @@
 #include "app/site_window_opener.h"
 #include "app/text_codec.h"
 #include "app/url_opener.h"
+#include "find_control.h"
+#include "gbk_from_utf8.h"
+#include "qt_test_support.h"
 #include "scripted_peer.h"
 #include "shown_text.h"
 #include "sitecheck/message_presenter.h"
@@ -18,12 +21,6 @@
 #include <QtTest>
 
 namespace {
-
-class RecordingPresenter final : public MessagePresenter {
-public:
-    void show_message(const Text& text) override { shown.push_back(text); }
-    std::vector<Text> shown;
-};
 
 class RecordingOpener final : public UrlOpener {
 public:
@@ -88,7 +85,7 @@ void SiteWindowTest::opensInItsLayout()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    auto* control = window.findChild<QWidget*>(name);
+    auto* control = find_control<QWidget>(window, name);
     QVERIFY(control != nullptr);
     QCOMPARE(control->geometry(), geometry);
     if (pixelSize > 0)
@@ -113,8 +110,8 @@ void SiteWindowTest::windowAttributes()
     QVERIFY(!window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(window.parentWidget() == nullptr);
     QCOMPARE(window.windowIcon().availableSizes().value(0), QSize(128, 128));
-    QCOMPARE(to_text(window.findChild<QLabel*>("标签2")->text()).size(), 53u);
-    QCOMPARE(window.findChild<QLabel*>("标签2")->palette().color(QPalette::WindowText), QColor(0, 255, 255));
+    QCOMPARE(to_text(find_control<QLabel>(window, "标签2")->text()).size(), 53u);
+    QCOMPARE(find_control<QLabel>(window, "标签2")->palette().color(QPalette::WindowText), QColor(0, 255, 255));
 }
 
 void SiteWindowTest::checkReportsTheVerdict()
@@ -125,13 +122,13 @@ void SiteWindowTest::checkReportsTheVerdict()
     RecordingPresenter presenter;
     RecordingOpener opener;
     SiteWindow window(presenter, opener, peer.port());
-    window.findChild<QLineEdit*>("编辑框1")->setText(QStringLiteral("http://127.0.0.1/ok"));
+    find_control<QLineEdit>(window, "编辑框1")->setText(QStringLiteral("http://127.0.0.1/ok"));
 
-    QTest::mouseClick(window.findChild<QPushButton*>("按钮1"), Qt::LeftButton);
-    QTRY_COMPARE(presenter.shown.size(), std::size_t{1});
-    QCOMPARE(presenter.shown[0], kSiteReachableText);
+    QTest::mouseClick(find_control<QPushButton>(window, "按钮1"), Qt::LeftButton);
+    QTRY_COMPARE(presenter.messages.size(), 1);
+    QCOMPARE(presenter.messages[0], QByteArray::fromStdString(kSiteReachableText));
     QCOMPARE(peer.received(0), expected.request);
-    QCOMPARE(window.findChild<QLineEdit*>("编辑框1")->text(), QStringLiteral("http://127.0.0.1/ok"));
+    QCOMPARE(find_control<QLineEdit>(window, "编辑框1")->text(), QStringLiteral("http://127.0.0.1/ok"));
 }
 
 void SiteWindowTest::checkOfAnEmptyAddressFailsAtOnce()
@@ -139,8 +136,8 @@ void SiteWindowTest::checkOfAnEmptyAddressFailsAtOnce()
     RecordingPresenter presenter;
     RecordingOpener opener;
     SiteWindow window(presenter, opener);
-    QTest::mouseClick(window.findChild<QPushButton*>("按钮1"), Qt::LeftButton);
-    QCOMPARE(presenter.shown, std::vector<Text>{kSiteUnreachableText});
+    QTest::mouseClick(find_control<QPushButton>(window, "按钮1"), Qt::LeftButton);
+    QCOMPARE(presenter.messages, QList<QByteArray>{QByteArray::fromStdString(kSiteUnreachableText)});
 }
 
 void SiteWindowTest::speedTestHandsTheTypedAddressOn_data()
@@ -152,7 +149,8 @@ void SiteWindowTest::speedTestHandsTheTypedAddressOn_data()
     QTest::newRow("scheme kept") << "http://example.org/a"
                                  << QByteArray("http://tool.chinaz.com/speedtest/http://example.org/a");
     QTest::newRow("blanks and chinese") << " 中文 "
-                                        << QByteArray("http://tool.chinaz.com/speedtest/ \xD6\xD0\xCE\xC4 ");
+                                        << QByteArray::fromStdString(
+                                               gbk_from_utf8("http://tool.chinaz.com/speedtest/ 中文 "));
 }
 
 void SiteWindowTest::speedTestHandsTheTypedAddressOn()
@@ -162,12 +160,12 @@ void SiteWindowTest::speedTestHandsTheTypedAddressOn()
     RecordingPresenter presenter;
     RecordingOpener opener;
     SiteWindow window(presenter, opener);
-    window.findChild<QLineEdit*>("编辑框1")->setText(typed);
-    auto* button = window.findChild<QPushButton*>("按钮13");
+    find_control<QLineEdit>(window, "编辑框1")->setText(typed);
+    auto* button = find_control<QPushButton>(window, "按钮13");
     QTest::mouseClick(button, Qt::LeftButton);
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(opener.opened, std::vector<Text>(2, url.toStdString()));
-    QVERIFY(presenter.shown.empty());
+    QVERIFY2(presenter.messages.isEmpty(), "the speed-test button showed a message");
 }
 
 void SiteWindowTest::escapeClosesFromAnyControl_data()
@@ -185,7 +183,7 @@ void SiteWindowTest::escapeClosesFromAnyControl()
     QPointer<SiteWindow> window = new SiteWindow(presenter, opener); // deletes itself on close
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    auto* focus = window->findChild<QWidget*>(name);
+    auto* focus = find_control<QWidget>(*window, name);
     focus->setFocus();
     QTRY_VERIFY(focus->hasFocus());
     QTest::keyClick(focus, Qt::Key_Escape, Qt::ControlModifier);
@@ -199,7 +197,7 @@ void SiteWindowTest::openingTwiceGivesOneWindowRestoredAndFresh()
     open_site_window();
     QCOMPARE(open_site_windows().size(), 1);
     QPointer<QWidget> first = open_site_windows().value(0);
-    first->findChild<QLineEdit*>("编辑框1")->setText(QStringLiteral("typed"));
+    find_control<QLineEdit>(*first, "编辑框1")->setText(QStringLiteral("typed"));
 
     first->showMinimized();
     QTRY_VERIFY(first->isMinimized());
@@ -207,13 +205,13 @@ void SiteWindowTest::openingTwiceGivesOneWindowRestoredAndFresh()
     QCOMPARE(open_site_windows().size(), 1);
     QTRY_VERIFY(!first->isMinimized());
     QCOMPARE(open_site_windows().value(0), first.data());
-    QCOMPARE(first->findChild<QLineEdit*>("编辑框1")->text(), QStringLiteral("typed"));
+    QCOMPARE(find_control<QLineEdit>(*first, "编辑框1")->text(), QStringLiteral("typed"));
 
     first->close();
     QTRY_VERIFY(first.isNull());
     open_site_window();
     QCOMPARE(open_site_windows().size(), 1);
-    QVERIFY(open_site_windows().value(0)->findChild<QLineEdit*>("编辑框1")->text().isEmpty());
+    QVERIFY(find_control<QLineEdit>(*open_site_windows().value(0), "编辑框1")->text().isEmpty());
     open_site_windows().value(0)->close();
 }
 
