@@ -71,7 +71,8 @@ int main(int argc, char** argv)
     }
     const double at_short = median(short_costs);
     const double at_long = median(long_costs);
-    std::printf("| log append at 100 000 lines | %.1f us per line | %.1f us at 1 000 lines | within 2 x the cost at 1 000 | %s |\n",
+    std::printf("| log append at 100 000 lines | %.1f us per line | %.1f us at 1 000 lines | within 2 x the cost at 1 "
+                "000 | %s |\n",
                 at_long, at_short, at_long <= 2.0 * at_short ? "yes" : "no");
     return 0;
 }

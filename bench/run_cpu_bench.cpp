@@ -64,7 +64,11 @@ int main(int argc, char** argv)
     const bool probed = controls.lines() >= seconds - 1;
     const double share = cpu / wall;
     std::fprintf(stderr, "continuous run: %d probes in %.1f s\n", controls.lines(), wall);
-    std::printf("| CPU per minute of a waiting continuous run | %.1f ms (%.3f %% of a core) | one core: 60 000 ms | < 1 %% of a core | %s |\n",
-                cpu * 1000.0 * 60.0 / wall, 100.0 * share, !probed ? "no: it did not probe" : share < 0.01 ? "yes" : "no");
+    std::printf("| CPU per minute of a waiting continuous run | %.1f ms (%.3f %% of a core) | one core: 60 000 ms | < "
+                "1 %% of a core | %s |\n",
+                cpu * 1000.0 * 60.0 / wall, 100.0 * share,
+                !probed            ? "no: it did not probe"
+                    : share < 0.01 ? "yes"
+                                   : "no");
     return 0;
 }

@@ -3,8 +3,7 @@
 #include "probe/probe_texts.h"
 
 StubControls::StubControls(const Text& caption, int stop_after_lines)
-    : caption_(caption)
-    , stop_after_lines_(stop_after_lines)
+    : caption_(caption), stop_after_lines_(stop_after_lines)
 {
 }
 

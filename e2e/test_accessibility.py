@@ -3,7 +3,8 @@
 import re
 import unittest
 
-from harness import DesktopTestCase, Listener, wait_until
+from harness import DesktopTestCase, wait_until
+from loopback_peers import AcceptAndCloseListener
 from places import CHECK_BUTTON, CONTINUOUS_BOX, FRONT_BOX, PING_BUTTON, SITE_BUTTON, TARGET_BOX
 
 
@@ -47,7 +48,7 @@ class AccessibilityTest(DesktopTestCase):
                          ["IP:端口", "开始", "持续PING", "检测网站存活", "前端显示", "PING日志", "IP:端口"])
 
     def test_the_status_after_a_ping_and_a_verdict_are_read_out(self):
-        listener = Listener()
+        listener = AcceptAndCloseListener()
         self.addCleanup(listener.close)
         app = self.start()
         self.desktop.replace_text(app.main, TARGET_BOX, f"127.0.0.1:{listener.port}")

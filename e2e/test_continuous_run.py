@@ -5,7 +5,8 @@ import subprocess
 import time
 import unittest
 
-from harness import ClosedPort, DesktopTestCase, Listener, wait_until
+from harness import DesktopTestCase, wait_until
+from loopback_peers import AcceptAndCloseListener, ClosedPort
 from places import CONTINUOUS_BOX, LOG_BOX, PING_BUTTON, TARGET_BOX
 
 
@@ -19,7 +20,7 @@ class ContinuousRunTest(DesktopTestCase):
         return self.desktop.clipboard().decode("utf-8")
 
     def test_probes_once_a_second_logs_each_probe_and_stops_on_a_click(self):
-        listener = Listener()
+        listener = AcceptAndCloseListener()
         self.addCleanup(listener.close)
         app = self.start()
         self.desktop.click(app.main, *CONTINUOUS_BOX)
@@ -71,7 +72,7 @@ class ContinuousRunTest(DesktopTestCase):
             self.assertEqual(line, f"连接 localhost:{port} 失败 !")
 
     def test_user_text_in_the_log_stays_and_lines_follow_it(self):
-        listener = Listener()
+        listener = AcceptAndCloseListener()
         self.addCleanup(listener.close)
         app = self.start()
         self.desktop.click(app.main, *CONTINUOUS_BOX)
@@ -88,7 +89,7 @@ class ContinuousRunTest(DesktopTestCase):
         self.assertEqual(len(lines) - 1, listener.count)
 
     def test_closing_the_window_during_a_run_ends_the_program(self):
-        listener = Listener()
+        listener = AcceptAndCloseListener()
         self.addCleanup(listener.close)
         app = self.start()
         self.desktop.click(app.main, *CONTINUOUS_BOX)

@@ -4,7 +4,8 @@ import subprocess
 import time
 import unittest
 
-from harness import SCREEN, DesktopTestCase, Listener, SilentListener, wait_until
+from harness import SCREEN, DesktopTestCase, wait_until
+from loopback_peers import AcceptAndCloseListener, FullBacklogListener
 from places import CONTINUOUS_BOX, FRONT_BOX, PING_BUTTON, TARGET_BOX
 
 
@@ -43,7 +44,7 @@ class MainWindowTest(DesktopTestCase):
         self.assertEqual(self.desktop.outer_geometry(app.main), before)
 
     def test_a_ping_click_makes_exactly_one_connection(self):
-        listener = Listener()
+        listener = AcceptAndCloseListener()
         self.addCleanup(listener.close)
         app = self.start()
         self.set_target(app, f"127.0.0.1:{listener.port}")
@@ -59,7 +60,7 @@ class MainWindowTest(DesktopTestCase):
         self.assertEqual(app.wait(), 0)
 
     def test_any_target_text_never_crashes_or_hangs(self):
-        listener = Listener()
+        listener = AcceptAndCloseListener()
         self.addCleanup(listener.close)
         app = self.start()
         targets = [
@@ -80,7 +81,7 @@ class MainWindowTest(DesktopTestCase):
         self.assertEqual(app.wait(), 0)
 
     def test_closing_while_workers_wait_in_a_connect_ends_at_once(self):
-        silent = SilentListener()
+        silent = FullBacklogListener()
         self.addCleanup(silent.close)
         app = self.start()
         self.set_target(app, f"127.0.0.1:{silent.port}")

@@ -2,13 +2,15 @@
 the test's own, and a host that never answers."""
 
 import os
+import shutil
 import subprocess
 import tempfile
 import time
 import unittest
 import urllib.parse
 
-from harness import DesktopTestCase, Listener, run_inside_network_namespace, wait_until
+from harness import DesktopTestCase, run_inside_network_namespace, wait_until
+from loopback_peers import AcceptAndCloseListener
 from places import (ADDRESS_BOX, CHECK_BUTTON, CONTINUOUS_BOX, FRONT_BOX, PING_BUTTON, SITE_BUTTON,
                     SPEED_TEST_BUTTON, TARGET_BOX)
 
@@ -59,6 +61,7 @@ def tearDownModule():
     with open(os.path.join(nginx_dir, "nginx.pid")) as pid:
         os.kill(int(pid.read()), 15)
     subprocess.run(["ip", "netns", "del", os.environ["KELVANE_NETNS"] + "-silent"], check=False)
+    shutil.rmtree(nginx_dir, ignore_errors=True)
 
 
 def colours_in(image, geometry):
@@ -133,6 +136,7 @@ class SiteWindowTest(DesktopTestCase):
 
     def test_speed_test_hands_the_typed_address_to_the_browser(self):
         bin_dir = tempfile.mkdtemp(prefix="kelvane-browser-")
+        self.addCleanup(shutil.rmtree, bin_dir, ignore_errors=True)
         record = os.path.join(bin_dir, "opened")
         with open(os.path.join(bin_dir, "xdg-open"), "w") as browser:
             browser.write(f'#!/bin/sh\nprintf "%s\\n" "$@" >> {record}\n')
@@ -161,7 +165,7 @@ class SiteWindowTest(DesktopTestCase):
                 self.assertEqual(urllib.parse.unquote(opened()[-1], errors="strict"), base + typed)
 
     def test_windows_keep_painting_and_runs_keep_probing_while_a_connect_waits(self):
-        listener = Listener()
+        listener = AcceptAndCloseListener()
         self.addCleanup(listener.close)
         app = self.start()
         self.desktop.click(app.main, *CONTINUOUS_BOX)

@@ -9,7 +9,8 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
 import harness  # noqa: E402
 import places  # noqa: E402
-from harness import Desktop, Kelvane, Listener, wait_until  # noqa: E402
+from harness import Desktop, Kelvane, wait_until  # noqa: E402
+from loopback_peers import AcceptAndCloseListener  # noqa: E402
 
 
 def grab(desktop, window, path):
@@ -23,7 +24,7 @@ def main():
     harness.KELVANE = sys.argv[1]
     out = sys.argv[2]
     os.makedirs(out, exist_ok=True)
-    listener = Listener()
+    listener = AcceptAndCloseListener()
     desktop = Desktop()
     try:
         app = Kelvane(desktop)

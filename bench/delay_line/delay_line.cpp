@@ -19,8 +19,8 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,8 +53,8 @@ bool parse_options(int argc, char** argv, Options& options)
     const double ms = std::strtod(argv[3], &end);
     if (end == argv[3] || *end != '\0' || ms < 0 || ms > 60000)
         return false;
-    options.one_way = std::chrono::duration_cast<DelayQueue::Clock::duration>(
-        std::chrono::duration<double, std::milli>(ms));
+    options.one_way =
+        std::chrono::duration_cast<DelayQueue::Clock::duration>(std::chrono::duration<double, std::milli>(ms));
     if (argc == 5) {
         if (std::strcmp(argv[4], "--drop") != 0)
             return false;

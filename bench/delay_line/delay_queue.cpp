@@ -2,10 +2,7 @@
 
 #include <utility>
 
-DelayQueue::DelayQueue(std::size_t capacity)
-    : capacity_(capacity)
-{
-}
+DelayQueue::DelayQueue(std::size_t capacity) : capacity_(capacity) {}
 
 bool DelayQueue::push(Clock::time_point due, Packet packet)
 {

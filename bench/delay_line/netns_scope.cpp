@@ -19,8 +19,7 @@ int open_namespace(const std::string& path)
 
 } // namespace
 
-NetnsScope::NetnsScope(const std::string& name)
-    : home_fd_(open_namespace("/proc/thread-self/ns/net"))
+NetnsScope::NetnsScope(const std::string& name) : home_fd_(open_namespace("/proc/thread-self/ns/net"))
 {
     const int target_fd = open_namespace("/var/run/netns/" + name);
     const int result = ::setns(target_fd, CLONE_NEWNET);

@@ -11,12 +11,11 @@
 //         probe <i> start_ms <ms since the first start> elapsed_ms <n> period_ms <ms since the previous start, or ->
 
 #include "gbk_to_utf8.h"
-#include "recording_probe_network.h"
-#include "stub_controls.h"
-
 #include "probe/continuous_run.h"
 #include "probe/ping_run.h"
 #include "probe/probe_texts.h"
+#include "recording_probe_network.h"
+#include "stub_controls.h"
 
 #include <chrono>
 #include <cstdio>
@@ -67,8 +66,9 @@ int run_continuously(const std::vector<Text>& parts, int probes)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: probe_tool once <host> <port>\n"
-                         "       probe_tool run <host> <port> <probes>\n");
+    std::fprintf(stderr,
+                 "usage: probe_tool once <host> <port>\n"
+                 "       probe_tool run <host> <port> <probes>\n");
     return 2;
 }
 

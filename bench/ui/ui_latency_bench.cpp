@@ -3,15 +3,14 @@
 // listener, with the real main window shown. Prints one row of the bench
 // table; notes go to stderr.
 
-#include "counting_controls.h"
-#include "loopback_listener.h"
-#include "single_probe_controls.h"
-#include "tick_lateness.h"
-
+#include "accept_and_close_listener.h"
 #include "app/main_window.h"
 #include "app/main_window_controls.h"
+#include "counting_controls.h"
 #include "probe/ping_worker.h"
 #include "probe/probe_texts.h"
+#include "single_probe_controls.h"
+#include "tick_lateness.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,8 +33,8 @@ using namespace std::chrono_literals;
 constexpr int kSingleProbes = 100;
 constexpr int kRuns = 10;
 constexpr auto kTimerInterval = 10ms;
-constexpr auto kSettle = 500ms;   // the window is shown and laid out
-constexpr auto kMeasured = 10s;   // the timer's watch
+constexpr auto kSettle = 500ms; // the window is shown and laid out
+constexpr auto kMeasured = 10s; // the timer's watch
 // The log lines are counted from 2.5 s to 9.5 s after the runs start: half a
 // second away from the moments the runs log, which all fall close to whole
 // seconds after their start.
@@ -97,7 +96,7 @@ int main(int argc, char** argv)
 {
     start_watchdog(60s);
     QApplication app(argc, argv);
-    LoopbackListener listener;
+    AcceptAndCloseListener listener;
 
     auto* window = new MainWindow; // never closed: the process ends under it
     window->show();
@@ -138,12 +137,18 @@ int main(int argc, char** argv)
         for (const auto& probe : probes)
             probes_done += probe->statuses();
 
-        std::fprintf(stderr, "ui latency: %d ticks, the most overdue %.1f s in; %d of %d runs logging, %.1f log lines/s shown; %d of %d single probes done\n",
-                     lateness.ticks(), lateness.worst_at_s(), runs_logging, kRuns, lines_per_second, probes_done, kSingleProbes);
+        std::fprintf(stderr,
+                     "ui latency: %d ticks, the most overdue %.1f s in; %d of %d runs logging, %.1f log lines/s shown; "
+                     "%d of %d single probes done\n",
+                     lateness.ticks(), lateness.worst_at_s(), runs_logging, kRuns, lines_per_second, probes_done,
+                     kSingleProbes);
         const bool loaded = runs_logging == kRuns && probes_done == kSingleProbes;
         const bool met = loaded && lateness.worst_ms() < kWorstAllowedMs;
         std::printf("| UI timer worst delay, 100 probes + 10 runs | %.1f ms | 10 ms timer | < 50 ms | %s |\n",
-                    lateness.worst_ms(), met ? "yes" : loaded ? "no" : "no: load not reached");
+                    lateness.worst_ms(),
+                    met          ? "yes"
+                        : loaded ? "no"
+                                 : "no: load not reached");
         finish(0);
     });
     QApplication::exec();

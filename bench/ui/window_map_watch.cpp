@@ -11,7 +11,6 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -188,6 +187,7 @@ int main(int argc, char** argv)
     end_process(pid);
     XCloseDisplay(display);
 
-    std::printf("%.1f %ld %.1f\n", std::chrono::duration<double, std::milli>(mapped - start).count(), kib, cpu_to_map_ms);
+    std::printf(
+        "%.1f %ld %.1f\n", std::chrono::duration<double, std::milli>(mapped - start).count(), kib, cpu_to_map_ms);
     return 0;
 }

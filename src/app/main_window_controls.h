@@ -28,7 +28,7 @@ public:
     // UI thread only.
     MainWindowControls(const Widgets& widgets, const Text& target, const Text& caption);
     void set_target_text(const Text& target); // the target box changed
-    void detach();                             // the window is going away
+    void detach();                            // the window is going away
 
     // Any thread.
     Text target_text() override;

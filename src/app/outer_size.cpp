@@ -48,8 +48,7 @@ void OuterSize::fit()
 {
     const QWindow* handle = window_->windowHandle();
     const QMargins frame = handle != nullptr ? handle->frameMargins() : QMargins();
-    const QSize client(outer_.width() - frame.left() - frame.right(),
-                       outer_.height() - frame.top() - frame.bottom());
+    const QSize client(outer_.width() - frame.left() - frame.right(), outer_.height() - frame.top() - frame.bottom());
     if (client.isValid() && window_->size() != client)
         window_->setFixedSize(client);
 }

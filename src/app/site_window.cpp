@@ -26,8 +26,8 @@ QFont song_font(int pixels)
 {
     static const bool substituted = [] {
         QFont::insertSubstitutions(QStringLiteral("宋体"),
-            {QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL SungtiL GB"),
-             QStringLiteral("Noto Serif CJK SC")});
+                                   {QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN"),
+                                    QStringLiteral("AR PL SungtiL GB"), QStringLiteral("Noto Serif CJK SC")});
         return true;
     }();
     (void)substituted;

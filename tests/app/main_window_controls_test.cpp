@@ -1,6 +1,9 @@
-#include "app/main_window.h"
 #include "app/main_window_controls.h"
+
+#include "app/main_window.h"
 #include "app/text_codec.h"
+#include "find_control.h"
+#include "gbk_from_utf8.h"
 #include "probe/ping_run.h"
 #include "probe/probe_texts.h"
 
@@ -40,8 +43,8 @@ void MainWindowControlsTest::workerWritesReachTheWidgets()
     }).join();
 
     QCOMPARE(controls->caption(), kCaptionStop); // at once, without the UI thread
-    QTRY_COMPARE(window.findChild<QLabel*>("标签3")->text(), QStringLiteral("                  连接失败！"));
-    QTRY_COMPARE(window.findChild<QPushButton*>("按钮1")->text(), QStringLiteral("停止"));
+    QTRY_COMPARE(find_control<QLabel>(window, "标签3")->text(), QStringLiteral("                  连接失败！"));
+    QTRY_COMPARE(find_control<QPushButton>(window, "按钮1")->text(), QStringLiteral("停止"));
 }
 
 // A second PING that fails after one that succeeded.
@@ -49,7 +52,7 @@ void MainWindowControlsTest::eachNewStatusReplacesTheShownOne()
 {
     MainWindow window;
     auto controls = window.controls();
-    auto* status = window.findChild<QLabel*>("标签3");
+    auto* status = find_control<QLabel>(window, "标签3");
     for (const Text& shown : {status_text({true, 16}), status_text({false, 3}), status_text({true, 7})}) {
         std::thread([controls, shown] { controls->set_status(shown); }).join();
         QTRY_COMPARE(status->text(), to_qstring(shown));
@@ -59,11 +62,11 @@ void MainWindowControlsTest::eachNewStatusReplacesTheShownOne()
 void MainWindowControlsTest::targetTypedIsSeenByWorkers()
 {
     MainWindow window;
-    auto* target = window.findChild<QLineEdit*>("编辑框1");
+    auto* target = find_control<QLineEdit>(window, "编辑框1");
     target->setText(QStringLiteral("中文😀:８０"));
     Text seen;
     std::thread([&seen, controls = window.controls()] { seen = controls->target_text(); }).join();
-    QCOMPARE(seen, Text("\xD6\xD0\xCE\xC4?:\xA3\xB8\xA3\xB0"));
+    QCOMPARE(seen, gbk_from_utf8("中文?:８０"));
 }
 
 void MainWindowControlsTest::concurrentAppendsKeepEveryLineWhole()
@@ -82,7 +85,7 @@ void MainWindowControlsTest::concurrentAppendsKeepEveryLineWhole()
     for (auto& worker : workers)
         worker.join();
 
-    auto* log = window.findChild<QPlainTextEdit*>("编辑框2");
+    auto* log = find_control<QPlainTextEdit>(window, "编辑框2");
     QTRY_COMPARE(log->blockCount(), kWorkers * kLines + 1);
     const QStringList lines = log->toPlainText().split('\n');
     for (int w = 0; w < kWorkers; ++w) {
@@ -102,7 +105,7 @@ void MainWindowControlsTest::eachBatchOfLogLinesAddsOnlyNewLines()
 {
     MainWindow window;
     auto controls = window.controls();
-    auto* log = window.findChild<QPlainTextEdit*>("编辑框2");
+    auto* log = find_control<QPlainTextEdit>(window, "编辑框2");
     std::thread([controls] { controls->append_to_log("first\r\n"); }).join();
     QTRY_COMPARE(log->toPlainText(), QStringLiteral("first\n"));
     std::thread([controls] {
@@ -136,14 +139,14 @@ void MainWindowControlsTest::onlyOneOfManyRacingStartClicksStartsARun()
 void MainWindowControlsTest::userTextInTheLogStaysAndLinesFollowIt()
 {
     MainWindow window;
-    auto* log = window.findChild<QPlainTextEdit*>("编辑框2");
+    auto* log = find_control<QPlainTextEdit>(window, "编辑框2");
     log->setPlainText(QStringLiteral("typed by hand"));
     QTextCursor selection(log->document());
     selection.setPosition(0);
     selection.setPosition(5, QTextCursor::KeepAnchor);
     log->setTextCursor(selection);
 
-    window.controls()->append_to_log("\xC1\xAC\xBD\xD3 a:1 \xCA\xA7\xB0\xDC !\r\n");
+    window.controls()->append_to_log(gbk_from_utf8("连接 a:1 失败 !\r\n"));
     QTRY_COMPARE(log->toPlainText(), QStringLiteral("typed by hand连接 a:1 失败 !\n"));
     QVERIFY(!log->textCursor().hasSelection());
 }

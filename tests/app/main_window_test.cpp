@@ -1,9 +1,10 @@
-#include "shown_text.h"
-
 #include "app/main_window.h"
+
 #include "app/main_window_controls.h"
 #include "app/text_codec.h"
+#include "find_control.h"
 #include "probe/probe_texts.h"
+#include "shown_text.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -18,16 +19,6 @@
 // window has no frame, so outer and client sizes agree).
 class MainWindowTest : public QObject {
     Q_OBJECT
-
-private:
-    template <typename Control>
-    static Control* control(QWidget& window, const char* name)
-    {
-        auto* found = window.findChild<Control*>(QString::fromUtf8(name));
-        if (found == nullptr)
-            qFatal("no control %s", name);
-        return found;
-    }
 
 private slots:
     void startsInItsLayout_data();
@@ -69,7 +60,7 @@ void MainWindowTest::startsInItsLayout()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    auto* found = window.findChild<QWidget*>(name);
+    auto* found = find_control<QWidget>(window, name);
     QVERIFY(found != nullptr);
     QCOMPARE(found->geometry(), geometry);
     QVERIFY(found->isEnabled());
@@ -87,8 +78,8 @@ void MainWindowTest::startsSingleAndAboveOtherWindows()
     QVERIFY(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(!window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(!window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-    QVERIFY(control<QCheckBox>(window, "选择框2")->isChecked());
-    QVERIFY(!control<QCheckBox>(window, "选择框1")->isChecked());
+    QVERIFY(find_control<QCheckBox>(window, "选择框2")->isChecked());
+    QVERIFY(!find_control<QCheckBox>(window, "选择框1")->isChecked());
     QCOMPARE(window.windowTitle().left(8), QStringLiteral("Kelvane "));
     QVERIFY(!window.windowIcon().isNull());
 
@@ -102,15 +93,15 @@ void MainWindowTest::continuousModeGrowsTheWindowAndRenamesTheButton()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QPoint corner = window.frameGeometry().topLeft();
-    auto* box = control<QCheckBox>(window, "选择框1");
-    auto* button = control<QPushButton>(window, "按钮1");
+    auto* box = find_control<QCheckBox>(window, "选择框1");
+    auto* button = find_control<QPushButton>(window, "按钮1");
 
     QTest::mouseClick(box, Qt::LeftButton);
     QTRY_COMPARE(window.frameGeometry().size(), QSize(325, 297));
     QTRY_COMPARE(button->text(), QStringLiteral("开始"));
     QCOMPARE(window.controls()->caption(), kCaptionStart);
     QCOMPARE(window.frameGeometry().topLeft(), corner);
-    auto* log = control<QPlainTextEdit>(window, "编辑框2");
+    auto* log = find_control<QPlainTextEdit>(window, "编辑框2");
     QVERIFY(log->geometry().bottom() < window.height());
 
     QTest::mouseClick(box, Qt::LeftButton);
@@ -125,8 +116,8 @@ void MainWindowTest::logIsOutOfViewInSingleModeAndKeepsItsLines()
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* box = control<QCheckBox>(window, "选择框1");
-    auto* log = control<QPlainTextEdit>(window, "编辑框2");
+    auto* box = find_control<QCheckBox>(window, "选择框1");
+    auto* log = find_control<QPlainTextEdit>(window, "编辑框2");
     QVERIFY2(!log->isVisible(), "no frame height can bring the log into view in single mode");
 
     // Lines that reach the log while it is out of view, more than it shows.
@@ -155,7 +146,7 @@ void MainWindowTest::frontDisplayFollowsItsBox()
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* box = control<QCheckBox>(window, "选择框2");
+    auto* box = find_control<QCheckBox>(window, "选择框2");
 
     QTest::mouseClick(box, Qt::LeftButton);
     QVERIFY(!box->isChecked());
@@ -180,9 +171,9 @@ void MainWindowTest::escapeClosesFromAnyControl()
     QPointer<MainWindow> window = new MainWindow; // deletes itself on close
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    auto* focus = window->findChild<QWidget*>(name);
+    auto* focus = find_control<QWidget>(*window, name);
     if (!focus->isVisible()) // the log, in view in continuous mode
-        QTest::mouseClick(control<QCheckBox>(*window, "选择框1"), Qt::LeftButton);
+        QTest::mouseClick(find_control<QCheckBox>(*window, "选择框1"), Qt::LeftButton);
     QTRY_VERIFY(focus->isVisible());
     focus->setFocus();
     QTRY_VERIFY(focus->hasFocus());
@@ -198,8 +189,8 @@ void MainWindowTest::enterInTheLogInsertsALineBreak()
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    QTest::mouseClick(control<QCheckBox>(window, "选择框1"), Qt::LeftButton);
-    auto* log = control<QPlainTextEdit>(window, "编辑框2");
+    QTest::mouseClick(find_control<QCheckBox>(window, "选择框1"), Qt::LeftButton);
+    auto* log = find_control<QPlainTextEdit>(window, "编辑框2");
     QTRY_VERIFY(log->isVisible());
     log->setFocus();
     QTest::keyClicks(log, "ab");

@@ -1,8 +1,8 @@
-#include "closed_port.h"
-#include "loopback_listener.h"
-
 #include "app/main_window.h"
 #include "app/main_window_controls.h"
+#include "backlog_listener.h"
+#include "closed_port.h"
+#include "find_control.h"
 #include "probe/probe_texts.h"
 
 #include <QCheckBox>
@@ -37,30 +37,30 @@ void PingWorkerTest::singleProbeShowsItsOutcome()
 {
     QFETCH(bool, listening);
     QFETCH(QString, shown);
-    LoopbackListener listener;
+    BacklogListener listener;
     ClosedPort closed;
     const int port = listening ? listener.port() : closed.port();
 
     MainWindow window;
-    window.findChild<QLineEdit*>("编辑框1")->setText(QStringLiteral("127.0.0.1:%1").arg(port));
-    auto* status = window.findChild<QLabel*>("标签3");
-    QTest::mouseClick(window.findChild<QPushButton*>("按钮1"), Qt::LeftButton);
+    find_control<QLineEdit>(window, "编辑框1")->setText(QStringLiteral("127.0.0.1:%1").arg(port));
+    auto* status = find_control<QLabel>(window, "标签3");
+    QTest::mouseClick(find_control<QPushButton>(window, "按钮1"), Qt::LeftButton);
 
     QTRY_VERIFY(status->text().startsWith(shown));
     if (listening)
         QVERIFY(status->text().endsWith(QStringLiteral("Ms")));
-    QCOMPARE(window.findChild<QPushButton*>("按钮1")->text(), QStringLiteral("PING"));
-    QVERIFY(window.findChild<QPlainTextEdit*>("编辑框2")->toPlainText().isEmpty());
+    QCOMPARE(find_control<QPushButton>(window, "按钮1")->text(), QStringLiteral("PING"));
+    QVERIFY(find_control<QPlainTextEdit>(window, "编辑框2")->toPlainText().isEmpty());
 }
 
 void PingWorkerTest::continuousRunLogsUntilTheSecondClick()
 {
-    LoopbackListener listener;
+    BacklogListener listener;
     MainWindow window;
-    window.findChild<QLineEdit*>("编辑框1")->setText(QStringLiteral("127.0.0.1:%1").arg(listener.port()));
-    QTest::mouseClick(window.findChild<QCheckBox*>("选择框1"), Qt::LeftButton);
-    auto* button = window.findChild<QPushButton*>("按钮1");
-    auto* log = window.findChild<QPlainTextEdit*>("编辑框2");
+    find_control<QLineEdit>(window, "编辑框1")->setText(QStringLiteral("127.0.0.1:%1").arg(listener.port()));
+    QTest::mouseClick(find_control<QCheckBox>(window, "选择框1"), Qt::LeftButton);
+    auto* button = find_control<QPushButton>(window, "按钮1");
+    auto* log = find_control<QPlainTextEdit>(window, "编辑框2");
 
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_COMPARE(button->text(), QStringLiteral("停止"));
@@ -74,16 +74,16 @@ void PingWorkerTest::continuousRunLogsUntilTheSecondClick()
 
 void PingWorkerTest::runEndsQuietlyWhenTheWindowCloses()
 {
-    LoopbackListener listener;
+    BacklogListener listener;
     std::shared_ptr<MainWindowControls> controls;
     {
         MainWindow window;
         controls = window.controls();
-        window.findChild<QLineEdit*>("编辑框1")->setText(QStringLiteral("127.0.0.1:%1").arg(listener.port()));
-        QTest::mouseClick(window.findChild<QCheckBox*>("选择框1"), Qt::LeftButton);
+        find_control<QLineEdit>(window, "编辑框1")->setText(QStringLiteral("127.0.0.1:%1").arg(listener.port()));
+        QTest::mouseClick(find_control<QCheckBox>(window, "选择框1"), Qt::LeftButton);
         for (int i = 0; i < 3; ++i) // start, stop, start: a run goes on
-            QTest::mouseClick(window.findChild<QPushButton*>("按钮1"), Qt::LeftButton);
-        QTRY_VERIFY(!window.findChild<QPlainTextEdit*>("编辑框2")->toPlainText().isEmpty());
+            QTest::mouseClick(find_control<QPushButton>(window, "按钮1"), Qt::LeftButton);
+        QTRY_VERIFY(!find_control<QPlainTextEdit>(window, "编辑框2")->toPlainText().isEmpty());
     }
     // The run's next access finds the window gone and ends; the layer stays
     // alive only through the workers that still hold it.

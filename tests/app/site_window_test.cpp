@@ -1,12 +1,15 @@
-#include "scripted_peer.h"
-#include "shown_text.h"
+#include "app/site_window.h"
 
 #include "app/layout_texts.h"
 #include "app/main_window.h"
-#include "app/site_window.h"
 #include "app/site_window_opener.h"
 #include "app/text_codec.h"
 #include "app/url_opener.h"
+#include "find_control.h"
+#include "gbk_from_utf8.h"
+#include "qt_test_support.h"
+#include "scripted_peer.h"
+#include "shown_text.h"
 #include "sitecheck/message_presenter.h"
 #include "sitecheck/reply_verdict.h"
 #include "sitecheck/site_request.h"
@@ -19,12 +22,6 @@
 #include <QtTest>
 
 namespace {
-
-class RecordingPresenter final : public MessagePresenter {
-public:
-    void show_message(const Text& text) override { shown.push_back(text); }
-    std::vector<Text> shown;
-};
 
 class RecordingOpener final : public UrlOpener {
 public:
@@ -91,7 +88,7 @@ void SiteWindowTest::opensInItsLayout()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    auto* control = window.findChild<QWidget*>(name);
+    auto* control = find_control<QWidget>(window, name);
     QVERIFY(control != nullptr);
     QCOMPARE(control->geometry(), geometry);
     if (pixelSize > 0)
@@ -116,25 +113,25 @@ void SiteWindowTest::windowAttributes()
     QVERIFY(!window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(window.parentWidget() == nullptr);
     QCOMPARE(window.windowIcon().availableSizes().value(0), QSize(128, 128));
-    QCOMPARE(to_text(window.findChild<QLabel*>("标签2")->text()).size(), 53u);
-    QCOMPARE(window.findChild<QLabel*>("标签2")->palette().color(QPalette::WindowText), QColor(0, 255, 255));
+    QCOMPARE(to_text(find_control<QLabel>(window, "标签2")->text()).size(), 53u);
+    QCOMPARE(find_control<QLabel>(window, "标签2")->palette().color(QPalette::WindowText), QColor(0, 255, 255));
 }
 
 void SiteWindowTest::checkReportsTheVerdict()
 {
     const SiteRequest expected = build_site_request("127.0.0.1/ok");
-    ScriptedPeer peer({{ScriptedPeer::receive(expected.request.size()),
-                        ScriptedPeer::send("HTTP/1.1 200 OK\r\n\r\n")}});
+    ScriptedPeer peer(
+        {{ScriptedPeer::receive(expected.request.size()), ScriptedPeer::send("HTTP/1.1 200 OK\r\n\r\n")}});
     RecordingPresenter presenter;
     RecordingOpener opener;
     SiteWindow window(presenter, opener, peer.port());
-    window.findChild<QLineEdit*>("编辑框1")->setText(QStringLiteral("http://127.0.0.1/ok"));
+    find_control<QLineEdit>(window, "编辑框1")->setText(QStringLiteral("http://127.0.0.1/ok"));
 
-    QTest::mouseClick(window.findChild<QPushButton*>("按钮1"), Qt::LeftButton);
-    QTRY_COMPARE(presenter.shown.size(), std::size_t{1});
-    QCOMPARE(presenter.shown[0], kSiteReachableText);
+    QTest::mouseClick(find_control<QPushButton>(window, "按钮1"), Qt::LeftButton);
+    QTRY_COMPARE(presenter.messages.size(), 1);
+    QCOMPARE(presenter.messages[0], QByteArray::fromStdString(kSiteReachableText));
     QCOMPARE(peer.received(0), expected.request);
-    QCOMPARE(window.findChild<QLineEdit*>("编辑框1")->text(), QStringLiteral("http://127.0.0.1/ok"));
+    QCOMPARE(find_control<QLineEdit>(window, "编辑框1")->text(), QStringLiteral("http://127.0.0.1/ok"));
 }
 
 void SiteWindowTest::checkOfAnEmptyAddressFailsAtOnce()
@@ -142,8 +139,8 @@ void SiteWindowTest::checkOfAnEmptyAddressFailsAtOnce()
     RecordingPresenter presenter;
     RecordingOpener opener;
     SiteWindow window(presenter, opener);
-    QTest::mouseClick(window.findChild<QPushButton*>("按钮1"), Qt::LeftButton);
-    QCOMPARE(presenter.shown, std::vector<Text>{kSiteUnreachableText});
+    QTest::mouseClick(find_control<QPushButton>(window, "按钮1"), Qt::LeftButton);
+    QCOMPARE(presenter.messages, QList<QByteArray>{QByteArray::fromStdString(kSiteUnreachableText)});
 }
 
 void SiteWindowTest::speedTestHandsTheTypedAddressOn_data()
@@ -154,7 +151,9 @@ void SiteWindowTest::speedTestHandsTheTypedAddressOn_data()
     QTest::newRow("host") << "example.org" << QByteArray("http://tool.chinaz.com/speedtest/example.org");
     QTest::newRow("scheme kept") << "http://example.org/a"
                                  << QByteArray("http://tool.chinaz.com/speedtest/http://example.org/a");
-    QTest::newRow("blanks and chinese") << " 中文 " << QByteArray("http://tool.chinaz.com/speedtest/ \xD6\xD0\xCE\xC4 ");
+    QTest::newRow("blanks and chinese") << " 中文 "
+                                        << QByteArray::fromStdString(
+                                               gbk_from_utf8("http://tool.chinaz.com/speedtest/ 中文 "));
 }
 
 void SiteWindowTest::speedTestHandsTheTypedAddressOn()
@@ -164,12 +163,12 @@ void SiteWindowTest::speedTestHandsTheTypedAddressOn()
     RecordingPresenter presenter;
     RecordingOpener opener;
     SiteWindow window(presenter, opener);
-    window.findChild<QLineEdit*>("编辑框1")->setText(typed);
-    auto* button = window.findChild<QPushButton*>("按钮13");
+    find_control<QLineEdit>(window, "编辑框1")->setText(typed);
+    auto* button = find_control<QPushButton>(window, "按钮13");
     QTest::mouseClick(button, Qt::LeftButton);
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(opener.opened, std::vector<Text>(2, url.toStdString()));
-    QVERIFY(presenter.shown.empty());
+    QVERIFY2(presenter.messages.isEmpty(), "the speed-test button showed a message");
 }
 
 void SiteWindowTest::escapeClosesFromAnyControl_data()
@@ -187,7 +186,7 @@ void SiteWindowTest::escapeClosesFromAnyControl()
     QPointer<SiteWindow> window = new SiteWindow(presenter, opener); // deletes itself on close
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    auto* focus = window->findChild<QWidget*>(name);
+    auto* focus = find_control<QWidget>(*window, name);
     focus->setFocus();
     QTRY_VERIFY(focus->hasFocus());
     QTest::keyClick(focus, Qt::Key_Escape, Qt::ControlModifier);
@@ -201,7 +200,7 @@ void SiteWindowTest::openingTwiceGivesOneWindowRestoredAndFresh()
     open_site_window();
     QCOMPARE(open_site_windows().size(), 1);
     QPointer<QWidget> first = open_site_windows().value(0);
-    first->findChild<QLineEdit*>("编辑框1")->setText(QStringLiteral("typed"));
+    find_control<QLineEdit>(*first, "编辑框1")->setText(QStringLiteral("typed"));
 
     first->showMinimized();
     QTRY_VERIFY(first->isMinimized());
@@ -209,13 +208,13 @@ void SiteWindowTest::openingTwiceGivesOneWindowRestoredAndFresh()
     QCOMPARE(open_site_windows().size(), 1);
     QTRY_VERIFY(!first->isMinimized());
     QCOMPARE(open_site_windows().value(0), first.data());
-    QCOMPARE(first->findChild<QLineEdit*>("编辑框1")->text(), QStringLiteral("typed"));
+    QCOMPARE(find_control<QLineEdit>(*first, "编辑框1")->text(), QStringLiteral("typed"));
 
     first->close();
     QTRY_VERIFY(first.isNull());
     open_site_window();
     QCOMPARE(open_site_windows().size(), 1);
-    QVERIFY(open_site_windows().value(0)->findChild<QLineEdit*>("编辑框1")->text().isEmpty());
+    QVERIFY(find_control<QLineEdit>(*open_site_windows().value(0), "编辑框1")->text().isEmpty());
     open_site_windows().value(0)->close();
 }
 
@@ -232,11 +231,11 @@ void SiteWindowTest::openingRightAfterACloseGivesAFreshWindow()
 {
     QFETCH(bool, minimised);
     MainWindow main_window;
-    auto* site_button = main_window.findChild<QPushButton*>("按钮12");
+    auto* site_button = find_control<QPushButton>(main_window, "按钮12");
     QTest::mouseClick(site_button, Qt::LeftButton);
     QPointer<QWidget> closed = open_site_windows().value(0);
     QVERIFY2(closed, "a site window opened");
-    closed->findChild<QLineEdit*>("编辑框1")->setText(QStringLiteral("typed"));
+    find_control<QLineEdit>(*closed, "编辑框1")->setText(QStringLiteral("typed"));
     if (minimised) {
         closed->showMinimized();
         QTRY_VERIFY(closed->isMinimized());
@@ -248,7 +247,7 @@ void SiteWindowTest::openingRightAfterACloseGivesAFreshWindow()
     QTRY_VERIFY(closed.isNull());
     const QList<QWidget*> open = open_site_windows();
     QCOMPARE(open.size(), 1);
-    QVERIFY(open.value(0)->findChild<QLineEdit*>("编辑框1")->text().isEmpty());
+    QVERIFY2(find_control<QLineEdit>(*open.value(0), "编辑框1")->text().isEmpty(), "the fresh window starts empty");
     QVERIFY(!open.value(0)->isMinimized());
     QPointer<QWidget> fresh = open.value(0);
     fresh->close();

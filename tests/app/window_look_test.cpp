@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/site_window.h"
 #include "app/url_opener.h"
+#include "find_control.h"
 #include "sitecheck/message_presenter.h"
 
 #include <QApplication>
@@ -192,8 +193,7 @@ void WindowLookTest::borderedLabelsDrawFromTheirBorder()
 
     const auto shown = open_window(Window::Site);
     QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
-    auto* label = shown->findChild<QLabel*>(name);
-    QVERIFY(label != nullptr);
+    auto* label = find_control<QLabel>(*shown, name);
 
     const QPixmap drawn = label->grab();
     const qreal ratio = drawn.devicePixelRatio();

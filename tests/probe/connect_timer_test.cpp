@@ -1,8 +1,8 @@
-#include "fakes.h"
-#include "closed_port.h"
-#include "loopback_listener.h"
-
 #include "probe/connect_timer.h"
+
+#include "backlog_listener.h"
+#include "closed_port.h"
+#include "fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 
 TEST(TimedConnect, AcceptedByAListener)
 {
-    LoopbackListener listener;
+    BacklogListener listener;
     ASSERT_TRUE(listener.listening());
     std::int32_t elapsed = -1;
     EXPECT_TRUE(timed_connect("127.0.0.1", listener.port(), elapsed));
@@ -27,7 +27,7 @@ TEST(TimedConnect, RefusedByAClosedPortWithTheTimeWritten)
 
 TEST(TimedConnect, UsesThePortModulo65536)
 {
-    LoopbackListener listener;
+    BacklogListener listener;
     ASSERT_TRUE(listener.listening());
     std::int32_t elapsed = 0;
     EXPECT_TRUE(timed_connect("127.0.0.1", listener.port() + 65536, elapsed));
@@ -38,7 +38,7 @@ TEST(TimedConnect, UsesThePortModulo65536)
 
 TEST(TimedConnect, MinusOneIsPort65535)
 {
-    LoopbackListener listener(65535);
+    BacklogListener listener(65535);
     if (!listener.listening())
         GTEST_SKIP() << "port 65535 is in use here";
     std::int32_t elapsed = 0;

@@ -1,6 +1,7 @@
-#include "fakes.h"
-
 #include "probe/continuous_run.h"
+
+#include "fakes.h"
+#include "gbk_from_utf8.h"
 #include "probe/probe_texts.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,9 @@
 
 namespace {
 
-const Text kLogSuccessMid = " \xB3\xC9\xB9\xA6 \xD1\xD3\xB3\xD9: "; // " 成功 延迟: "
-const Text kLogFailTail = " \xCA\xA7\xB0\xDC !\r\n";               // " 失败 !\r\n"
-const Text kConnect = "\xC1\xAC\xBD\xD3 ";                          // "连接 "
+const Text kLogSuccessMid = gbk_from_utf8(" 成功 延迟: ");
+const Text kLogFailTail = gbk_from_utf8(" 失败 !\r\n");
+const Text kConnect = gbk_from_utf8("连接 ");
 
 struct LogCase {
     const char* name;
@@ -27,7 +28,8 @@ TEST_P(LogLineTest, IsByteExact)
     EXPECT_EQ(log_line(GetParam().parts, GetParam().result), GetParam().line);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, LogLineTest,
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LogLineTest,
     ::testing::Values(
         LogCase{"Success", {"host", "80"}, {true, 16}, kConnect + "host:80" + kLogSuccessMid + "16 ms\r\n"},
         LogCase{"Failure", {"host", "80"}, {false, 16}, kConnect + "host:80" + kLogFailTail},

@@ -1,14 +1,23 @@
-#include "fakes.h"
-
 #include "probe/ping_run.h"
+
+#include "fakes.h"
+#include "gbk_from_utf8.h"
 #include "probe/probe_texts.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const Text kSuccess16 = "                  \xC1\xAC\xBD\xD3\xB3\xC9\xB9\xA6\xA3\xA1 \xD1\xD3\xB3\xD9:16Ms";
-const Text kFailure = "                  \xC1\xAC\xBD\xD3\xCA\xA7\xB0\xDC\xA3\xA1";
+const Text kSuccess16 = gbk_from_utf8("                  连接成功！ 延迟:16Ms");
+const Text kFailure = gbk_from_utf8("                  连接失败！");
+
+// Byte counts of the status texts: 18 blanks lead both, and a Chinese
+// character takes two bytes.
+constexpr std::size_t kLeadingBlanks = 18;
+constexpr std::size_t kSuccessBeforeDigits = kLeadingBlanks + 5 * 2 + 1 + 2 * 2 + 1; // 连接成功！ 延迟:
+constexpr std::size_t kOneDigit = 1;
+constexpr std::size_t kUnitBytes = 2;                         // Ms
+constexpr std::size_t kFailureBytes = kLeadingBlanks + 5 * 2; // 连接失败！
 
 class PingRunTest : public ::testing::Test {
 protected:
@@ -23,9 +32,9 @@ protected:
 TEST_F(PingRunTest, StatusTextsAreByteExact)
 {
     EXPECT_EQ(status_text({true, 16}), kSuccess16);
-    EXPECT_EQ(status_text({true, 0}).size(), 34u + 1u + 2u);
+    EXPECT_EQ(status_text({true, 0}).size(), kSuccessBeforeDigits + kOneDigit + kUnitBytes);
     EXPECT_EQ(status_text({false, 16}), kFailure);
-    EXPECT_EQ(kFailure.size(), 28u);
+    EXPECT_EQ(kFailure.size(), kFailureBytes);
 }
 
 TEST_F(PingRunTest, SingleProbeWritesTheStatusAndNoLog)
@@ -126,19 +135,16 @@ TEST_P(PingTargetTest, HostAndPortComeFromTheFirstTwoParts)
     EXPECT_EQ(network.connects[0].port, GetParam().port);
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, PingTargetTest,
-    ::testing::Values(
-        TargetCase{"HostAndPort", "host:80", "host", 80},
-        TargetCase{"EmptyHost", ":80", "", 80},
-        TargetCase{"EmptyPortText", "a::80", "a", 0},
-        TargetCase{"ThirdPartIgnored", "a:b:c", "a", 0},
-        TargetCase{"TrailingColonDropped", "host:80:", "host", 80},
-        TargetCase{"NoPortText", "host:", "host", 0},
-        TargetCase{"LoneColon", ":", "", 0},
-        TargetCase{"BlankBeforePort", "host: 80", "host", 80},
-        TargetCase{"FullWidthPort", "host:\xA3\xB8\xA3\xB0", "host", 80},
-        TargetCase{"NegativePort", "host:-1", "host", -1},
-        TargetCase{"ChineseHost", "\xD6\xD0\xCE\xC4:80", "\xD6\xD0\xCE\xC4", 80}),
+INSTANTIATE_TEST_SUITE_P(
+    Targets, PingTargetTest,
+    ::testing::Values(TargetCase{"HostAndPort", "host:80", "host", 80}, TargetCase{"EmptyHost", ":80", "", 80},
+                      TargetCase{"EmptyPortText", "a::80", "a", 0}, TargetCase{"ThirdPartIgnored", "a:b:c", "a", 0},
+                      TargetCase{"TrailingColonDropped", "host:80:", "host", 80},
+                      TargetCase{"NoPortText", "host:", "host", 0}, TargetCase{"LoneColon", ":", "", 0},
+                      TargetCase{"BlankBeforePort", "host: 80", "host", 80},
+                      TargetCase{"FullWidthPort", gbk_from_utf8("host:８０"), "host", 80},
+                      TargetCase{"NegativePort", "host:-1", "host", -1},
+                      TargetCase{"ChineseHost", gbk_from_utf8("中文:80"), gbk_from_utf8("中文"), 80}),
     [](const auto& info) { return info.param.name; });
 
 TEST(CaptionAfterClick, FollowsTheThreeCaptions)

@@ -3,6 +3,7 @@
 #include "closed_port.h"
 #include "full_backlog_listener.h"
 #include "gbk_from_utf8.h"
+#include "qt_test_support.h"
 #include "scripted_peer.h"
 #include "sitecheck/reply_verdict.h"
 #include "sitecheck/site_client.h"
@@ -18,21 +19,8 @@ Q_DECLARE_METATYPE(ScriptedPeer::Script)
 
 namespace {
 
-// Records messages instead of showing them; returns at once.
-class RecordingPresenter : public MessagePresenter {
-public:
-    void show_message(const Text& text) override { messages << QByteArray::fromStdString(text); }
-    QList<QByteArray> messages;
-};
-
 const QByteArray kReachable = QByteArray::fromStdString(kSiteReachableText);
 const QByteArray kUnreachable = QByteArray::fromStdString(kSiteUnreachableText);
-
-void serve_pending_events()
-{
-    for (int round = 0; round < 10; ++round)
-        QCoreApplication::processEvents();
-}
 
 ScriptedPeer::Script script_of(std::size_t request_size, const ScriptedPeer::Script& after_request)
 {
@@ -103,7 +91,7 @@ void LivenessCheckTest::firstDataGivesOneVerdict()
     QCOMPARE(presenter.messages.front(), verdict);
     // The verdict closed the connection; the wire held the request, nothing more.
     QTRY_VERIFY(peer.finished());
-    QVERIFY(peer.received(0) == site.request);
+    QCOMPARE(peer.received(0), site.request);
     serve_pending_events();
     QCOMPARE(presenter.messages.size(), 1);
 }
@@ -205,7 +193,7 @@ void LivenessCheckTest::secondCheckDropsTheFirstSilently()
     QTRY_VERIFY(peer.finished());
     serve_pending_events();
     QCOMPARE(presenter.messages, QList<QByteArray>{kUnreachable});
-    QVERIFY(peer.received(1) == second.request);
+    QCOMPARE(peer.received(1), second.request);
 }
 
 enum class Abandonment { ClientDisconnected, ClientDestroyed, OwnerOfClientAndCheckDestroyed };
@@ -244,9 +232,7 @@ void LivenessCheckTest::checkAbandonedWhileConnecting()
             break;
         }
     });
-    bool rescued = false;
-    QTimer::singleShot(10'000, this, [&] {
-        rescued = true;
+    const HangRescue rescue([&] {
         if (client)
             client->abandon_connect();
     });
@@ -255,7 +241,7 @@ void LivenessCheckTest::checkAbandonedWhileConnecting()
     check->start_liveness_exchange(site.host, site.request);
 
     QVERIFY(interrupted);
-    QVERIFY(!rescued);
+    QVERIFY2(!rescue.fired(), "the connect waited until the rescue ended it");
     QVERIFY(presenter.messages.isEmpty());
     serve_pending_events();
     QVERIFY(presenter.messages.isEmpty());
@@ -276,9 +262,7 @@ void LivenessCheckTest::programEndingWhileConnectingShowsNothing()
         check.start_liveness_exchange(site.host, site.request);
         returned = true;
     });
-    bool rescued = false;
-    QTimer::singleShot(10'000, this, [&] {
-        rescued = true;
+    const HangRescue rescue([&] {
         client.abandon_connect();
         QCoreApplication::quit();
     });
@@ -286,7 +270,7 @@ void LivenessCheckTest::programEndingWhileConnectingShowsNothing()
     QCoreApplication::exec();
 
     QVERIFY(returned);
-    QVERIFY(!rescued);
+    QVERIFY2(!rescue.fired(), "the connect waited until the rescue ended it");
     QVERIFY(client.connect_was_abandoned());
     QVERIFY(presenter.messages.isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "sitecheck/site_client.h"
 
 #include "full_backlog_listener.h"
+#include "qt_test_support.h"
 #include "scripted_peer.h"
 
 #include <QCoreApplication>
@@ -12,18 +13,6 @@
 
 #include <algorithm>
 #include <thread>
-
-namespace {
-
-// Lets every socket notification that is due be served; a notifier left
-// enabled on a socket at end of file would fire again on each round.
-void serve_pending_events()
-{
-    for (int round = 0; round < 10; ++round)
-        QCoreApplication::processEvents();
-}
-
-} // namespace
 
 class SiteClientTest : public QObject {
     Q_OBJECT
@@ -207,10 +196,7 @@ void SiteClientTest::waitingConnectIsAbandoned()
             break;
         }
     });
-    // Turns a hang into a failure.
-    bool rescued = false;
-    QTimer::singleShot(10'000, this, [&] {
-        rescued = true;
+    const HangRescue rescue([&] {
         if (client)
             client->abandon_connect();
     });
@@ -218,7 +204,7 @@ void SiteClientTest::waitingConnectIsAbandoned()
     const bool connected = client->client_connect("127.0.0.1", silent_listener.port());
 
     QVERIFY(interrupted);
-    QVERIFY(!rescued);
+    QVERIFY2(!rescue.fired(), "the connect waited until the rescue ended it");
     QVERIFY(!connected);
     QCOMPARE(!client.isNull(), client_survives);
     if (!client)

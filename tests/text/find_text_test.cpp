@@ -18,7 +18,10 @@ struct FindCase {
     int expected;
 };
 
-void PrintTo(const FindCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FindCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FindText : public testing::TestWithParam<FindCase> {};
 
@@ -40,8 +43,7 @@ const FindCase kPlain[] = {
     {"EmptyNeedle", "abc", "", 1, Case::Exact, -1},
     {"EmptyHaystack", "", ":", 1, Case::Exact, -1},
 };
-INSTANTIATE_TEST_SUITE_P(Plain, FindText, testing::ValuesIn(kPlain),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Plain, FindText, testing::ValuesIn(kPlain), [](const auto& info) { return info.param.name; });
 
 const FindCase kStart[] = {
     {"StartOnMatch", "a:b:c", ":", 2, Case::Exact, 2},
@@ -54,9 +56,9 @@ const FindCase kStart[] = {
     {"StartFarPastEnd", "a:b", ":", 100, Case::Exact, -1},
     {"StartAfterTwoByteCharacter", "\xCD\xF8:\xCD\xF8:", ":", 4, Case::Exact, 6},
 };
-INSTANTIATE_TEST_SUITE_P(Start, FindText, testing::ValuesIn(kStart),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Start, FindText, testing::ValuesIn(kStart), [](const auto& info) { return info.param.name; });
 
+// clang-format off
 const FindCase kCharacterStarts[] = {
     // "A" (41) is the second byte of the character B0 41, not a character.
     {"SecondByteIsNotACharacter", "\xB0\x41", "A", 1, Case::Exact, -1},
@@ -71,9 +73,11 @@ const FindCase kCharacterStarts[] = {
     {"OnlyALoneLeadByte", "\xB0", "\xB0", 1, Case::Exact, -1},
     {"LeadByteAtEndStopsBeforeOddTail", "a\xC1\xB0\xA1", "\xA1", 1, Case::Exact, -1},
 };
+// clang-format on
 INSTANTIATE_TEST_SUITE_P(CharacterStarts, FindText, testing::ValuesIn(kCharacterStarts),
                          [](const auto& info) { return info.param.name; });
 
+// clang-format off
 const FindCase kIgnoreCase[] = {
     {"ExactIsCaseSensitive", "HTTP://x", "http://", 1, Case::Exact, -1},
     {"UpperHaystackLowerNeedle", "HTTP://x", "http://", 1, Case::IgnoreAscii, 1},
@@ -90,6 +94,7 @@ const FindCase kIgnoreCase[] = {
     {"SecondByteIsNotFolded", "\xB0\x41", "\xB0\x61", 1, Case::IgnoreAscii, -1},
     {"LetterAfterCharacterIsFolded", "\xB0\x41" "a", "\xB0\x41" "A", 1, Case::IgnoreAscii, 1},
 };
+// clang-format on
 INSTANTIATE_TEST_SUITE_P(IgnoreCase, FindText, testing::ValuesIn(kIgnoreCase),
                          [](const auto& info) { return info.param.name; });
 

@@ -16,7 +16,10 @@ struct SliceCase {
     Text right;
 };
 
-void PrintTo(const SliceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SliceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LeftRightText : public testing::TestWithParam<SliceCase> {};
 

@@ -18,7 +18,10 @@ struct ToIntCase {
     std::int32_t expected;
 };
 
-void PrintTo(const ToIntCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ToIntCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TextToInt : public testing::TestWithParam<ToIntCase> {};
 
@@ -28,6 +31,7 @@ TEST_P(TextToInt, ReadsLeadingDecimalNumber)
     EXPECT_EQ(text_to_int(c.text), c.expected);
 }
 
+// clang-format off
 const ToIntCase kAscii[] = {
     {"Plain", "80", 80},
     {"LeadingBlank", " 80", 80},
@@ -46,26 +50,22 @@ const ToIntCase kAscii[] = {
     {"TextBeforeDigits", "x80", 0},
     {"ControlByteIsNotWhiteSpace", "\x01" "80", 0},
 };
-INSTANTIATE_TEST_SUITE_P(Ascii, TextToInt, testing::ValuesIn(kAscii),
-                         [](const auto& info) { return info.param.name; });
+// clang-format on
+INSTANTIATE_TEST_SUITE_P(Ascii, TextToInt, testing::ValuesIn(kAscii), [](const auto& info) { return info.param.name; });
 
 // Values outside the 32-bit range wrap modulo 2^32.
 const ToIntCase kWrap[] = {
-    {"Largest", "2147483647", kMax},
-    {"OnePastLargest", "2147483648", kMin},
-    {"Smallest", "-2147483648", kMin},
-    {"OneBelowSmallest", "-2147483649", kMax},
-    {"AllOnes", "4294967295", -1},
-    {"TwoToThe32", "4294967296", 0},
-    {"TwoToThe32Plus80", "4294967376", 80},
-    {"ManyDigits", "99999999999", 1215752191},
+    {"Largest", "2147483647", kMax},        {"OnePastLargest", "2147483648", kMin},
+    {"Smallest", "-2147483648", kMin},      {"OneBelowSmallest", "-2147483649", kMax},
+    {"AllOnes", "4294967295", -1},          {"TwoToThe32", "4294967296", 0},
+    {"TwoToThe32Plus80", "4294967376", 80}, {"ManyDigits", "99999999999", 1215752191},
     {"NegatedWrap", "-4294967297", -1},
 };
-INSTANTIATE_TEST_SUITE_P(Wrap, TextToInt, testing::ValuesIn(kWrap),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Wrap, TextToInt, testing::ValuesIn(kWrap), [](const auto& info) { return info.param.name; });
 
 // Full-width forms: A3 B0..A3 B9 digits, A3 AB plus, A3 AD minus, A1 A1 the
 // ideographic space.
+// clang-format off
 const ToIntCase kFullWidth[] = {
     {"Digits", "\xA3\xB8\xA3\xB0", 80},
     {"MixedWithAscii", "\xA3\xB8" "0", 80},
@@ -81,6 +81,7 @@ const ToIntCase kFullWidth[] = {
     {"LoneLeadByteAtEnd", "80\xA3", 80},
     {"OnlyALoneLeadByte", "\xA3", 0},
 };
+// clang-format on
 INSTANTIATE_TEST_SUITE_P(FullWidth, TextToInt, testing::ValuesIn(kFullWidth),
                          [](const auto& info) { return info.param.name; });
 
@@ -90,7 +91,10 @@ struct ToTextCase {
     Text expected;
 };
 
-void PrintTo(const ToTextCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ToTextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class IntToText : public testing::TestWithParam<ToTextCase> {};
 
@@ -101,12 +105,8 @@ TEST_P(IntToText, WritesDecimalDigits)
 }
 
 const ToTextCase kToText[] = {
-    {"Zero", 0, "0"},
-    {"TwoDigits", 16, "16"},
-    {"RoundNumber", 1000, "1000"},
-    {"MinusOne", -1, "-1"},
-    {"Largest", kMax, "2147483647"},
-    {"Smallest", kMin, "-2147483648"},
+    {"Zero", 0, "0"},       {"TwoDigits", 16, "16"},         {"RoundNumber", 1000, "1000"},
+    {"MinusOne", -1, "-1"}, {"Largest", kMax, "2147483647"}, {"Smallest", kMin, "-2147483648"},
 };
 INSTANTIATE_TEST_SUITE_P(Values, IntToText, testing::ValuesIn(kToText),
                          [](const auto& info) { return info.param.name; });

@@ -16,7 +16,10 @@ struct ReplaceCase {
     Text expected;
 };
 
-void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReplaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ReplaceText : public testing::TestWithParam<ReplaceCase> {};
 
@@ -31,8 +34,8 @@ const ReplaceCase kSchemeRemoval[] = {
     {"LowerCase", "http://example.org/a", "http://", "", Case::IgnoreAscii, "example.org/a"},
     {"UpperCase", "HTTP://X/", "http://", "", Case::IgnoreAscii, "X/"},
     {"MixedCaseTwice", "hTtP://hTtP://x", "http://", "", Case::IgnoreAscii, "x"},
-    {"InsideQuery", "http://one.example/?u=http://two.example", "http://", "",
-     Case::IgnoreAscii, "one.example/?u=two.example"},
+    {"InsideQuery", "http://one.example/?u=http://two.example", "http://", "", Case::IgnoreAscii,
+     "one.example/?u=two.example"},
     // The "http://" formed by joining the two sides of a removal stays.
     {"JoinedMatchIsNotRemoved", "htthttp://p://x", "http://", "", Case::IgnoreAscii, "http://x"},
     {"HttpsStays", "https://x/y", "http://", "", Case::IgnoreAscii, "https://x/y"},
@@ -45,16 +48,14 @@ INSTANTIATE_TEST_SUITE_P(SchemeRemoval, ReplaceText, testing::ValuesIn(kSchemeRe
 
 // "\xCD\xF8\xD6\xB7" is the host placeholder of the request template.
 const ReplaceCase kNoRescan[] = {
-    {"PathIntoRequestLine", "GET / HTTP/1.1\r\n", "GET /", "GET /a/b?c", Case::IgnoreAscii,
-     "GET /a/b?c HTTP/1.1\r\n"},
-    {"ReplacementHoldingNeedleIsNotRescanned", "GET / HTTP/1.1", "GET /", "GET /GET /y",
-     Case::IgnoreAscii, "GET /GET /y HTTP/1.1"},
-    {"PlaceholderReplacedByItself", "Host: \xCD\xF8\xD6\xB7\r\n", "\xCD\xF8\xD6\xB7",
-     "\xCD\xF8\xD6\xB7", Case::Exact, "Host: \xCD\xF8\xD6\xB7\r\n"},
-    {"EveryPlaceholderReplaced", "GET /a\xCD\xF8\xD6\xB7 \r\nHost: \xCD\xF8\xD6\xB7\r\n",
-     "\xCD\xF8\xD6\xB7", "h", Case::Exact, "GET /ah \r\nHost: h\r\n"},
-    {"EmptyHostText", "Host: \xCD\xF8\xD6\xB7\r\n", "\xCD\xF8\xD6\xB7", "", Case::Exact,
-     "Host: \r\n"},
+    {"PathIntoRequestLine", "GET / HTTP/1.1\r\n", "GET /", "GET /a/b?c", Case::IgnoreAscii, "GET /a/b?c HTTP/1.1\r\n"},
+    {"ReplacementHoldingNeedleIsNotRescanned", "GET / HTTP/1.1", "GET /", "GET /GET /y", Case::IgnoreAscii,
+     "GET /GET /y HTTP/1.1"},
+    {"PlaceholderReplacedByItself", "Host: \xCD\xF8\xD6\xB7\r\n", "\xCD\xF8\xD6\xB7", "\xCD\xF8\xD6\xB7", Case::Exact,
+     "Host: \xCD\xF8\xD6\xB7\r\n"},
+    {"EveryPlaceholderReplaced", "GET /a\xCD\xF8\xD6\xB7 \r\nHost: \xCD\xF8\xD6\xB7\r\n", "\xCD\xF8\xD6\xB7", "h",
+     Case::Exact, "GET /ah \r\nHost: h\r\n"},
+    {"EmptyHostText", "Host: \xCD\xF8\xD6\xB7\r\n", "\xCD\xF8\xD6\xB7", "", Case::Exact, "Host: \r\n"},
     {"ReplacementWrapsNeedle", "a:b", ":", "[:]", Case::Exact, "a[:]b"},
     {"MatchesDoNotOverlap", "aaa", "aa", "b", Case::Exact, "ba"},
     {"AdjacentMatches", "aaaa", "aa", "b", Case::Exact, "bb"},
@@ -62,6 +63,7 @@ const ReplaceCase kNoRescan[] = {
 INSTANTIATE_TEST_SUITE_P(NoRescan, ReplaceText, testing::ValuesIn(kNoRescan),
                          [](const auto& info) { return info.param.name; });
 
+// clang-format off
 const ReplaceCase kCharacters[] = {
     // "A" (41) is the second byte of B0 41; only the free-standing "A" goes.
     {"SecondByteIsNotMatched", "\xB0\x41" "A", "A", "x", Case::Exact, "\xB0\x41" "x"},
@@ -79,6 +81,7 @@ const ReplaceCase kCharacters[] = {
     // A lead byte with no byte after it is still a place where a match is tried.
     {"LoneLeadByteAtEndCanMatch", "ab\xB0", "\xB0", "x", Case::Exact, "abx"},
 };
+// clang-format on
 INSTANTIATE_TEST_SUITE_P(Characters, ReplaceText, testing::ValuesIn(kCharacters),
                          [](const auto& info) { return info.param.name; });
 

@@ -15,7 +15,10 @@ struct SplitCase {
     std::vector<Text> expected;
 };
 
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SplitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SplitText : public testing::TestWithParam<SplitCase> {};
 
@@ -42,6 +45,7 @@ const SplitCase kTargets[] = {
 INSTANTIATE_TEST_SUITE_P(Targets, SplitText, testing::ValuesIn(kTargets),
                          [](const auto& info) { return info.param.name; });
 
+// clang-format off
 const SplitCase kDelimiters[] = {
     {"EmptyDelimiterGivesWholeText", "a:b", "", {"a:b"}},
     {"EmptyDelimiterAndEmptyText", "", "", {}},
@@ -54,6 +58,7 @@ const SplitCase kDelimiters[] = {
     {"TwoByteDelimiter", "a\xA3\xBA" "b", "\xA3\xBA", {"a", "b"}},
     {"LoneLeadByteAtEndKept", "a:\xB0", ":", {"a", "\xB0"}},
 };
+// clang-format on
 INSTANTIATE_TEST_SUITE_P(Delimiters, SplitText, testing::ValuesIn(kDelimiters),
                          [](const auto& info) { return info.param.name; });
 

@@ -4,13 +4,13 @@
 
 // A TCP listener on 127.0.0.1 that accepts by the kernel's backlog alone:
 // connects succeed and nobody reads them.
-class LoopbackListener {
+class BacklogListener {
 public:
-    explicit LoopbackListener(std::uint16_t port = 0); // 0: any free port
-    ~LoopbackListener();
+    explicit BacklogListener(std::uint16_t port = 0); // 0: any free port
+    ~BacklogListener();
 
-    LoopbackListener(const LoopbackListener&) = delete;
-    LoopbackListener& operator=(const LoopbackListener&) = delete;
+    BacklogListener(const BacklogListener&) = delete;
+    BacklogListener& operator=(const BacklogListener&) = delete;
 
     bool listening() const { return fd_ >= 0; }
     std::uint16_t port() const { return port_; }

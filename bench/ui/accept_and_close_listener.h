@@ -6,12 +6,12 @@
 
 // A TCP listener on 127.0.0.1, on a port the system picks, that accepts every
 // connection and closes it at once, on a thread of its own.
-class LoopbackListener {
+class AcceptAndCloseListener {
 public:
-    LoopbackListener(); // throws std::system_error when it cannot listen
-    ~LoopbackListener();
-    LoopbackListener(const LoopbackListener&) = delete;
-    LoopbackListener& operator=(const LoopbackListener&) = delete;
+    AcceptAndCloseListener(); // throws std::system_error when it cannot listen
+    ~AcceptAndCloseListener();
+    AcceptAndCloseListener(const AcceptAndCloseListener&) = delete;
+    AcceptAndCloseListener& operator=(const AcceptAndCloseListener&) = delete;
 
     std::uint16_t port() const { return port_; }
 

@@ -1,4 +1,4 @@
-#include "loopback_listener.h"
+#include "backlog_listener.h"
 
 #include "loopback_socket.h"
 
@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-LoopbackListener::LoopbackListener(std::uint16_t port)
+BacklogListener::BacklogListener(std::uint16_t port)
 {
     try {
         const LoopbackSocket bound = bind_loopback(port, 64);
@@ -17,7 +17,7 @@ LoopbackListener::LoopbackListener(std::uint16_t port)
     }
 }
 
-LoopbackListener::~LoopbackListener()
+BacklogListener::~BacklogListener()
 {
     if (fd_ >= 0)
         ::close(fd_);

@@ -1,4 +1,4 @@
-#include "loopback_listener.h"
+#include "accept_and_close_listener.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -21,7 +21,7 @@ namespace {
 
 } // namespace
 
-LoopbackListener::LoopbackListener()
+AcceptAndCloseListener::AcceptAndCloseListener()
 {
     socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socket_ < 0)
@@ -39,14 +39,14 @@ LoopbackListener::LoopbackListener()
     thread_ = std::thread([this] { serve(); });
 }
 
-LoopbackListener::~LoopbackListener()
+AcceptAndCloseListener::~AcceptAndCloseListener()
 {
     stopping_ = true;
     thread_.join();
     close(socket_);
 }
 
-void LoopbackListener::serve()
+void AcceptAndCloseListener::serve()
 {
     // Wakes up now and then to notice that it should stop.
     pollfd waiting{socket_, POLLIN, 0};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtGlobal>
+
+// The control of a window by its name and kind. A missing control stops the
+// test binary with the name of the control, rather than with a crash on a
+// null pointer somewhere after.
+template <typename Control>
+Control* find_control(const QObject& window, const QString& name)
+{
+    auto* found = window.findChild<Control*>(name);
+    if (found == nullptr)
+        qFatal("no control %s of the kind asked for", qPrintable(name));
+    return found;
+}
