@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/png_picture.h"
 
 #include <QApplication>
 
@@ -7,7 +8,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kelvane/kelvane.png")));
+    QApplication::setWindowIcon(png_icon(QStringLiteral(":/kelvane/kelvane.png")));
 
     auto* window = new MainWindow; // deletes itself when closed
     window->show();
