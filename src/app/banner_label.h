@@ -2,19 +2,22 @@
 
 #include <QLabel>
 #include <QPixmap>
+#include <QString>
 
-// A label that shows its picture tiled from its top-left corner, drawn from
-// the double-size picture on screens with more than one device pixel per
-// logical pixel so that it stays sharp.
+// A label that shows a picture tiled from its top-left corner, drawn from its
+// double-size twin on screens with more than one device pixel per logical
+// pixel so that it stays sharp. Each picture is decoded when first painted:
+// a screen of one scale never needs the other.
 class BannerLabel : public QLabel {
     Q_OBJECT
 public:
-    BannerLabel(const QPixmap& picture, const QPixmap& double_size, QWidget* parent);
+    BannerLabel(const QString& picture_path, const QString& double_size_path, QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap picture_;
-    QPixmap double_size_;
+    QString picture_path_;
+    QString double_size_path_;
+    QPixmap shown_;
 };

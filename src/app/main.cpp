@@ -2,6 +2,7 @@
 #include "app/display_probe.h"
 #include "app/main_window.h"
 #include "app/platform_choice.h"
+#include "app/png_picture.h"
 
 #include <QApplication>
 
@@ -63,7 +64,7 @@ int main(int argc, char* argv[])
         return EXIT_FAILURE;
 
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kelvane/kelvane.png")));
+    QApplication::setWindowIcon(png_icon(QStringLiteral(":/kelvane/kelvane.png")));
     QGuiApplication::setDesktopFileName(QStringLiteral(KELVANE_APP_ID));
 
     auto* window = new MainWindow; // deletes itself when closed

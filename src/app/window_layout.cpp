@@ -1,6 +1,7 @@
 #include "app/window_layout.h"
 
 #include "app/outer_size.h"
+#include "app/png_picture.h"
 #include "app/text_codec.h"
 
 #include <QFont>
@@ -36,7 +37,7 @@ OuterSize* set_up_fixed_window(QWidget* window, const Text& caption, const QStri
 {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(to_qstring(caption));
-    window->setWindowIcon(QIcon(icon));
+    window->setWindowIcon(png_icon(icon));
     set_layout_look(*window);
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);

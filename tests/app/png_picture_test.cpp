@@ -1,0 +1,113 @@
+#include "app/banner_label.h"
+#include "app/main_window.h"
+#include "app/png_picture.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QtTest>
+
+// The pictures are decoded when they are needed and once: a window opens
+// without loading image-format plugins, a picture used twice is one picture,
+// and the banner decodes only the picture of the screen's scale.
+class PngPictureTest : public QObject {
+    Q_OBJECT
+
+private:
+    static bool image_format_plugin_loaded()
+    {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        if (!maps.open(QIODevice::ReadOnly))
+            qFatal("cannot read /proc/self/maps");
+        return maps.readAll().contains("/imageformats/");
+    }
+
+private slots:
+    void init();
+    // First: the references the later tests draw are read by guessing.
+    void theMainWindowOpensWithoutImageFormatPlugins();
+    void picturesDecodeAtTheirOwnSize_data();
+    void picturesDecodeAtTheirOwnSize();
+    void aPictureUsedTwiceIsDecodedOnce();
+    void theBannerDecodesOnlyWhatItPaints();
+};
+
+void PngPictureTest::init()
+{
+    QPixmapCache::clear();
+}
+
+void PngPictureTest::theMainWindowOpensWithoutImageFormatPlugins()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY2(!image_format_plugin_loaded(), "opening the main window loaded an image-format plugin");
+}
+
+void PngPictureTest::picturesDecodeAtTheirOwnSize_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QSize>("device_pixels");
+
+    QTest::newRow("banner") << ":/kelvane/banner.png" << 1 << QSize(327, 32);
+    QTest::newRow("double-size banner") << ":/kelvane/banner@2x.png" << 2 << QSize(654, 64);
+    QTest::newRow("main window icon") << ":/kelvane/kelvane.png" << 1 << QSize(256, 256);
+    QTest::newRow("site window icon") << ":/kelvane/site.png" << 1 << QSize(128, 128);
+}
+
+void PngPictureTest::picturesDecodeAtTheirOwnSize()
+{
+    QFETCH(QString, path);
+    QFETCH(int, scale);
+    QFETCH(QSize, device_pixels);
+
+    const QPixmap pixmap = png_pixmap(path, scale);
+    QCOMPARE(pixmap.size(), device_pixels);
+    QCOMPARE(pixmap.devicePixelRatio(), qreal(scale));
+    QCOMPARE(pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+void PngPictureTest::aPictureUsedTwiceIsDecodedOnce()
+{
+    MainWindow first;
+    MainWindow second;
+    const QSize icon_size(256, 256);
+    QVERIFY2(first.windowIcon().pixmap(icon_size).cacheKey() == second.windowIcon().pixmap(icon_size).cacheKey(),
+             "two windows with the same icon hold two decoded copies of it");
+}
+
+void PngPictureTest::theBannerDecodesOnlyWhatItPaints()
+{
+    const QString picture = QStringLiteral(":/kelvane/banner.png");
+    const QString double_size = QStringLiteral(":/kelvane/banner@2x.png");
+    QWidget window;
+    window.resize(325, 40);
+    BannerLabel banner(picture, double_size, &window);
+    banner.setGeometry(-1, 1, 320, 37);
+
+    QPixmap found;
+    QVERIFY2(!QPixmapCache::find(picture, &found), "the banner decoded its picture before it was shown");
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage shown = banner.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    QVERIFY2(QPixmapCache::find(picture, &found), "the banner was shown without its picture");
+    QVERIFY2(!QPixmapCache::find(double_size, &found), "a screen of one scale decoded the double-size picture");
+
+    // Tiled from the label's corner, the picture (opaque) down to its last
+    // row and then from its first row again.
+    QImage expected(banner.size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&expected);
+        painter.drawTiledPixmap(expected.rect(), QPixmap(picture));
+    }
+    QCOMPARE(shown, expected);
+}
+
+QTEST_MAIN(PngPictureTest)
+#include "png_picture_test.moc"
