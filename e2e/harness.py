@@ -41,7 +41,7 @@ class Desktop:
     WINDOW_MANAGERS = {
         "openbox": ["openbox"],
         "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
-        "metacity": ["metacity", "--sm-disable", "--no-composite"],
+        "metacity": ["metacity", "--sm-disable", "--compositor=none"],
     }
 
     def __init__(self, accessibility=False, wm="openbox", theme=None, scale=None):
@@ -75,10 +75,15 @@ class Desktop:
                 if wm == "xfwm4" and not accessibility:
                     # xfwm4 reads its settings from xfconfd, which the session bus starts.
                     wm_env["DBUS_SESSION_BUS_ADDRESS"] = self._start_session_bus()
-                self.procs.append(subprocess.Popen(self.WINDOW_MANAGERS[wm], env=wm_env, stdin=subprocess.DEVNULL,
-                                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-            wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
-                       timeout=30, what=wm)
+                with open(os.path.join(self.tmp, "wm.log"), "wb") as log:
+                    self.procs.append(subprocess.Popen(self.WINDOW_MANAGERS[wm], env=wm_env, stdin=subprocess.DEVNULL,
+                                                       stdout=log, stderr=log))
+            try:
+                wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
+                           self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), timeout=30, what=wm)
+            except AssertionError:
+                with open(os.path.join(self.tmp, "wm.log" if wm != "mutter" else "mutter.log"), errors="replace") as log:
+                    raise AssertionError(f"{wm} did not start: {log.read()[-2000:]}") from None
             self.screen = self._screen_size()
             if theme:
                 import themes

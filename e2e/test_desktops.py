@@ -75,9 +75,15 @@ def near(size, expected, scale):
 class DesktopsTest(unittest.TestCase):
     figures = []
 
-    def check_texts(self, shot, window, texts, scale, what):
-        image = pixels.Image(shot)
-        origin = self.desktop.client_geometry(window)[:2]
+    def shoot(self, window):
+        """The window's client area as it shows now. Xwayland hands out no
+        picture of its root window, only of the windows on it."""
+        shot = os.path.join(self.desktop.tmp, "shot.png")
+        self.desktop.run(["/usr/bin/import", "-window", window, shot], check=True)
+        return pixels.Image(shot)
+
+    def check_texts(self, image, texts, scale, what):
+        origin = (0, 0)
         for name, (rect, kind, readable) in texts.items():
             room = text_room(rect, kind, scale, origin)
             ink = pixels.TextInk(image, room)
@@ -129,19 +135,17 @@ class DesktopsTest(unittest.TestCase):
         self.addCleanup(app.kill)
         desktop = self.desktop
         at = lambda place: tuple(round(c * scale) for c in place)  # noqa: E731
-        shot = os.path.join(desktop.tmp, "shot.png")
 
         self.check_placed(app.main, (325, 140), scale, "main window")
         with self.subTest(check="above at start"):
             wait_until(lambda: "_NET_WM_STATE_ABOVE" in desktop.net_wm_state(app.main), what="above at start")
 
-        desktop.screenshot(shot)
-        self.check_texts(shot, app.main, MAIN_TEXTS, scale, "main window")
+        image = self.shoot(app.main)
+        self.check_texts(image, MAIN_TEXTS, scale, "main window")
         with self.subTest(check="log out of view in single mode"):
-            image = pixels.Image(shot)
-            cx, cy, cw, ch = desktop.client_geometry(app.main)
-            ground = pixels.background(image, (cx, cy, cw, ch))
-            band = (cx, cy + math.ceil(LOG_TOP * scale), cw, ch - math.ceil(LOG_TOP * scale))
+            cw, ch = image.width, image.height
+            ground = pixels.background(image, (0, 0, cw, ch))
+            band = (0, math.ceil(LOG_TOP * scale), cw, ch - math.ceil(LOG_TOP * scale))
             shown = sum(1 for _, _, rgb in image.pixels(band) if rgb != ground)
             self.figures.append(f"{self.id().split('.')[-1]} single mode: client {cw}x{ch},"
                                 f" {shown} pixels other than {ground} below y {LOG_TOP}")
@@ -156,9 +160,8 @@ class DesktopsTest(unittest.TestCase):
         with self.subTest(check="log in view after ticking 选择框1"):
             desktop.click(app.main, *at(CONTINUOUS_BOX))
             wait_until(lambda: near(desktop.outer_geometry(app.main)[3:], (297,), scale), what="297 high")
-            cx, cy, _, _ = desktop.client_geometry(app.main)
-            wait_until(lambda: self.pixel_at(shot, cx + round(LOG_MIDDLE[0] * scale), cy + round(LOG_MIDDLE[1] * scale))
-                       == LOG_BLUE, what="the log's light blue")
+            middle = at(LOG_MIDDLE)
+            wait_until(lambda: self.shoot(app.main).pixel(*middle) == LOG_BLUE, what="the log's light blue")
             desktop.click(app.main, *at(CONTINUOUS_BOX))
 
         # Not on top, so that the site window shows whole.
@@ -168,12 +171,7 @@ class DesktopsTest(unittest.TestCase):
         site = desktop.find_window("^站点存活检测$")
         self.check_placed(site, (392, 292), scale, "site window")
         desktop.focus(site)
-        desktop.screenshot(shot)
-        self.check_texts(shot, site, SITE_TEXTS, scale, "site window")
-
-    def pixel_at(self, shot, x, y):
-        self.desktop.screenshot(shot)
-        return pixels.Image(shot).pixel(x, y)
+        self.check_texts(self.shoot(site), SITE_TEXTS, scale, "site window")
 
     @classmethod
     def tearDownClass(cls):
