@@ -125,15 +125,19 @@ class Desktop:
                  f"-- sh -c '{report}'")
         env = dict(self.env)
         env.pop("DISPLAY", None)
-        log = open(os.path.join(self.tmp, "mutter.log"), "wb")
-        proc = subprocess.Popen(["unshare", "--mount", "--propagation", "private", "sh", "-c", inner], env=env,
-                                stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
-        log.close()
-        self.procs.append(proc)
-        self.groups.append(proc.pid)
-        wait_until(lambda: os.path.exists(ready) or proc.poll() is not None, timeout=30, what="mutter")
-        if not os.path.exists(ready):
-            raise RuntimeError("mutter did not start: " + open(os.path.join(self.tmp, "mutter.log")).read()[-2000:])
+        # A compositor that ends before its session is up is started once more.
+        for attempt in range(2):
+            with open(os.path.join(self.tmp, "mutter.log"), "wb") as log:
+                proc = subprocess.Popen(["unshare", "--mount", "--propagation", "private", "sh", "-c", inner], env=env,
+                                        stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
+            self.procs.append(proc)
+            self.groups.append(proc.pid)
+            wait_until(lambda: os.path.exists(ready) or proc.poll() is not None, timeout=30, what="mutter")
+            if os.path.exists(ready):
+                break
+        else:
+            with open(os.path.join(self.tmp, "mutter.log"), errors="replace") as log:
+                raise RuntimeError("mutter did not start: " + log.read()[-2000:])
         display, wayland, xauthority, bus = open(ready).read().split("\n")[:4]
         self.env.update({"DISPLAY": display, "WAYLAND_DISPLAY": wayland, "XAUTHORITY": xauthority,
                          "DBUS_SESSION_BUS_ADDRESS": bus, "XDG_SESSION_TYPE": "wayland"})
