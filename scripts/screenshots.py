@@ -13,11 +13,13 @@ import places  # noqa: E402
 from harness import Desktop, Kelvane, Listener, wait_until  # noqa: E402
 
 
-def grab(desktop, window, path):
+def grab(desktop, window, path, margin=0):
+    """The window with its frame, and as much of the desktop around it as margin says."""
     x, y, w, h = desktop.outer_geometry(window)
     shot = os.path.join(desktop.tmp, "screen.png")
     desktop.screenshot(shot)
-    subprocess.run(["/usr/bin/convert", shot, "-crop", f"{w}x{h}+{x}+{y}", "+repage", path], check=True)
+    crop = f"{w + 2 * margin}x{h + 2 * margin}+{x - margin}+{y - margin}"
+    subprocess.run(["/usr/bin/convert", shot, "-crop", crop, "+repage", path], check=True)
 
 
 def main_window_with_log(desktop, listener):
@@ -55,11 +57,11 @@ def main():
         finally:
             desktop.close()
 
-        # A dark desktop: KDE's Breeze Dark colour scheme, under metacity.
-        desktop = Desktop(wm="metacity", theme="kde-dark")
+        # A dark desktop: KDE's Breeze Dark colour scheme.
+        desktop = Desktop(theme="kde-dark")
         try:
             app = main_window_with_log(desktop, listener)
-            grab(desktop, app.main, os.path.join(out, "main-window-dark.png"))
+            grab(desktop, app.main, os.path.join(out, "main-window-dark.png"), margin=16)
             app.kill()
         finally:
             desktop.close()
