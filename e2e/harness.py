@@ -49,7 +49,7 @@ class Desktop:
         os.chmod(self.tmp, 0o700)
         self.procs = []
         self.groups = []
-        self.dbus_pid = None
+        self.dbus_pids = []
         self.wm = wm
         self.env = dict(os.environ)
         for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME", "XDG_CURRENT_DESKTOP",
@@ -60,30 +60,36 @@ class Desktop:
                          # Window managers keep their settings in memory, not in a dconf of the host's.
                          "GSETTINGS_BACKEND": "memory"})
         try:
-            if wm == "mutter":
-                self._start_mutter()
-            else:
-                self._start_xvfb()
             if accessibility:
                 self.env["DBUS_SESSION_BUS_ADDRESS"] = self._start_session_bus()
                 self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
                 self.env["NO_AT_BRIDGE"] = "0"
             elif wm != "mutter":
                 self.env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:"
-            if wm != "mutter":
+            if wm == "mutter":
+                self._start_mutter()
+                self._wait_for_window_manager("mutter.log")
+            else:
                 wm_env = dict(self.env)
                 if wm == "xfwm4" and not accessibility:
                     # xfwm4 reads its settings from xfconfd, which the session bus starts.
                     wm_env["DBUS_SESSION_BUS_ADDRESS"] = self._start_session_bus()
-                with open(os.path.join(self.tmp, "wm.log"), "wb") as log:
-                    self.procs.append(subprocess.Popen(self.WINDOW_MANAGERS[wm], env=wm_env, stdin=subprocess.DEVNULL,
-                                                       stdout=log, stderr=log))
-            try:
-                wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
-                           self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), timeout=30, what=wm)
-            except AssertionError:
-                with open(os.path.join(self.tmp, "wm.log" if wm != "mutter" else "mutter.log"), errors="replace") as log:
-                    raise AssertionError(f"{wm} did not start: {log.read()[-2000:]}") from None
+                # A display whose window manager cannot reach it is started once more.
+                for attempt in range(2):
+                    started = len(self.procs)
+                    self._start_xvfb()
+                    wm_env["DISPLAY"] = self.env["DISPLAY"]
+                    with open(os.path.join(self.tmp, "wm.log"), "wb") as log:
+                        self.procs.append(subprocess.Popen(self.WINDOW_MANAGERS[wm], env=wm_env, stdin=subprocess.DEVNULL,
+                                                           stdout=log, stderr=log))
+                    try:
+                        self._wait_for_window_manager("wm.log")
+                        break
+                    except AssertionError:
+                        if attempt:
+                            raise
+                        self._stop(self.procs[started:])
+                        del self.procs[started:]
             self.screen = self._screen_size()
             if theme:
                 import themes
@@ -93,6 +99,25 @@ class Desktop:
         except BaseException:
             self.close()
             raise
+
+    def _wait_for_window_manager(self, log_name):
+        try:
+            wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
+                       self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), timeout=30, what=self.wm)
+        except AssertionError:
+            with open(os.path.join(self.tmp, log_name), errors="replace") as log:
+                raise AssertionError(f"{self.wm} did not start: {log.read()[-2000:]}") from None
+
+    @staticmethod
+    def _stop(procs):
+        for proc in reversed(procs):
+            if proc.poll() is None:
+                proc.terminate()
+            try:
+                proc.wait(5)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
 
     def _start_xvfb(self):
         # An X server that dies before it names its display is started once more.
@@ -143,10 +168,11 @@ class Desktop:
                          "DBUS_SESSION_BUS_ADDRESS": bus, "XDG_SESSION_TYPE": "wayland"})
 
     def _start_session_bus(self):
+        path = os.path.join(self.tmp, f"bus{len(self.dbus_pids)}")
         bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1",
-                              f"--address=unix:path={self.tmp}/bus"],
+                              f"--address=unix:path={path}"],
                              capture_output=True, text=True, check=True).stdout.split()
-        self.dbus_pid = int(bus[1])
+        self.dbus_pids.append(int(bus[1]))
         return bus[0]
 
     def _screen_size(self):
@@ -159,28 +185,28 @@ class Desktop:
                 os.killpg(group, signal.SIGTERM)
             except ProcessLookupError:
                 pass
-        for proc in reversed(self.procs):
-            if proc.poll() is None:
-                proc.terminate()
-            try:
-                proc.wait(5)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                proc.wait()
+        self._stop(self.procs)
         for group in self.groups:
             try:
                 os.killpg(group, signal.SIGKILL)
             except ProcessLookupError:
                 pass
-        if self.dbus_pid:
+        for pid in self.dbus_pids:
             try:
-                os.kill(self.dbus_pid, signal.SIGTERM)
+                os.kill(pid, signal.SIGTERM)
             except ProcessLookupError:
                 pass
         shutil.rmtree(self.tmp, ignore_errors=True)
 
-    def run(self, args, check=False, input=None):
-        result = subprocess.run(args, env=self.env, capture_output=True, text=True, check=check, input=input)
+    def run(self, args, check=False, input=None, timeout=30):
+        """A command's output; one that hangs on a display gone wrong counts as failed."""
+        try:
+            result = subprocess.run(args, env=self.env, capture_output=True, text=True, check=check, input=input,
+                                    timeout=timeout)
+        except subprocess.TimeoutExpired:
+            if check:
+                raise
+            return ""
         return result.stdout
 
     # --- windows -----------------------------------------------------------
