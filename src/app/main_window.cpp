@@ -57,16 +57,19 @@ MainWindow::MainWindow() : QWidget(nullptr, kWindowFlags)
     front_box_ = place(new QCheckBox(to_qstring(kFrontDisplay), this), "选择框2", {250, 93, 68, 16});
     front_box_->setChecked(true);
 
-    auto* log = place(new QPlainTextEdit(this), "编辑框2", {2, 116, 315, 152});
-    log->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    log->setTabChangesFocus(true);
+    log_ = place(new QPlainTextEdit(this), "编辑框2", {2, 116, 315, 152});
+    log_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    log_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    log_->setTabChangesFocus(true);
     // The log only grows; an undo history of every line would grow with it.
-    log->setUndoRedoEnabled(false);
-    set_colour(log, QPalette::Text, Qt::black);
-    set_colour(log, QPalette::Base, QColor(187, 233, 255));
-    log->setAccessibleName(to_qstring(kLogName));
+    log_->setUndoRedoEnabled(false);
+    set_colour(log_, QPalette::Text, Qt::black);
+    set_colour(log_, QPalette::Base, QColor(187, 233, 255));
+    log_->setAccessibleName(to_qstring(kLogName));
+    // Out of view in single mode whatever the frame: a window manager whose
+    // title bar is thinner than the layout's would show its top rows.
+    log_->hide();
 
     auto* site_button = place(new QPushButton(to_qstring(kSiteButton), this), "按钮12", {104, 88, 112, 24});
 
@@ -74,11 +77,11 @@ MainWindow::MainWindow() : QWidget(nullptr, kWindowFlags)
     setTabOrder(ping_button, continuous_box_);
     setTabOrder(continuous_box_, site_button);
     setTabOrder(site_button, front_box_);
-    setTabOrder(front_box_, log);
+    setTabOrder(front_box_, log_);
     target->setFocus();
 
     controls_ = std::make_shared<MainWindowControls>(
-        MainWindowControls::Widgets{this, ping_button, status, log}, to_text(target->text()), kCaptionPing);
+        MainWindowControls::Widgets{this, ping_button, status, log_}, to_text(target->text()), kCaptionPing);
     connect(target, &QLineEdit::textChanged, this,
             [this](const QString& text) { controls_->set_target_text(to_text(text)); });
 
@@ -107,8 +110,10 @@ void MainWindow::apply_continuous_mode()
 {
     if (continuous_box_->isChecked()) {
         outer_size_->set_outer_height(kContinuousHeight);
+        log_->show();
         controls_->set_caption(kCaptionStart);
     } else {
+        log_->hide();
         outer_size_->set_outer_height(kOuterSize.height());
         controls_->set_caption(kCaptionPing);
     }

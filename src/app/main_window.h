@@ -7,6 +7,7 @@
 class MainWindowControls;
 class OuterSize;
 class QCheckBox;
+class QPlainTextEdit;
 
 // The main window: a host:port box, the PING button with its status line and
 // log, and the two check boxes that switch continuous mode and always on top.
@@ -30,6 +31,7 @@ private:
 
     QCheckBox* continuous_box_ = nullptr; // 选择框1
     QCheckBox* front_box_ = nullptr;      // 选择框2
+    QPlainTextEdit* log_ = nullptr;       // 编辑框2
     OuterSize* outer_size_ = nullptr;
     std::shared_ptr<MainWindowControls> controls_;
 };

@@ -47,6 +47,10 @@ QLabel* bordered_label(const Text& text, QWidget* parent)
 {
     auto* label = new QLabel(to_qstring(text), parent);
     label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    // The text starts right at the border, as drawn in the layout; a framed
+    // label would otherwise indent it by half an 'x'.
+    label->setIndent(0);
+    label->setMargin(0);
     return label;
 }
 
@@ -74,7 +78,10 @@ SiteWindow::SiteWindow(MessagePresenter& presenter, UrlOpener& opener, int site_
 
     auto* site_label = place(bordered_label(kSiteLabel, this), "标签1", {8, 32, 72, 40});
     site_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    site_label->setFont(font_of_pixels(16));
+    // No face is asked for; the system this layout was drawn on gives GBK
+    // text its Song face, whose full-width colon sits at the left of its
+    // cell: only so do the five 16-pixel characters fit inside the border.
+    site_label->setFont(song_font(16));
     site_label->setBuddy(address_); // a screen reader names the box after its label
     set_colour(site_label, QPalette::WindowText, Qt::black);
 

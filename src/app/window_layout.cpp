@@ -3,6 +3,7 @@
 #include "app/outer_size.h"
 #include "app/text_codec.h"
 
+#include <QFont>
 #include <QIcon>
 #include <QShortcut>
 #include <QWidget>
@@ -14,11 +15,28 @@ void set_colour(QWidget* control, QPalette::ColorRole role, QColor colour)
     control->setPalette(palette);
 }
 
+void set_layout_look(QWidget& window)
+{
+    QFont font = window.font();
+    font.setPixelSize(kLayoutFontPixels);
+    window.setFont(font);
+
+    // Built from the face colour, so the shades a style draws bevels and
+    // boxes with are light as well.
+    QPalette palette(kButtonFace, kButtonFace);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Base, Qt::white);
+    window.setPalette(palette);
+}
+
 OuterSize* set_up_fixed_window(QWidget* window, const Text& caption, const QString& icon, QSize outer)
 {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(to_qstring(caption));
     window->setWindowIcon(QIcon(icon));
+    set_layout_look(*window);
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
     QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);

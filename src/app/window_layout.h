@@ -23,6 +23,16 @@ Control* place(Control* control, const char* name, QRect geometry)
 
 void set_colour(QWidget* control, QPalette::ColorRole role, QColor colour);
 
+// The layouts were drawn for a 12-pixel GUI font on a light button face.
+constexpr int kLayoutFontPixels = 12;
+constexpr QColor kButtonFace{240, 240, 240};
+
+// Gives `window` the look its layout was drawn for, whatever the desktop: the
+// desktop's UI family at the layout's pixel size, and a light palette under
+// the layout's black texts. Controls given a font or colour of their own keep
+// it.
+void set_layout_look(QWidget& window);
+
 // Makes `window` a top-level window of a fixed outer size, centred, with its
-// caption and icon, closed by Esc from any control and destroyed on close.
+// caption, icon and layout look, closed by Esc from any control and destroyed on close.
 OuterSize* set_up_fixed_window(QWidget* window, const Text& caption, const QString& icon, QSize outer);

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 // The main window as the user meets it, on the offscreen platform (where the
@@ -33,6 +34,7 @@ private slots:
     void startsInItsLayout();
     void startsSingleAndAboveOtherWindows();
     void continuousModeGrowsTheWindowAndRenamesTheButton();
+    void logIsOutOfViewInSingleModeAndKeepsItsLines();
     void frontDisplayFollowsItsBox();
     void escapeClosesFromAnyControl_data();
     void escapeClosesFromAnyControl();
@@ -118,6 +120,36 @@ void MainWindowTest::continuousModeGrowsTheWindowAndRenamesTheButton()
     QCOMPARE(log->geometry(), QRect(2, 116, 315, 152));
 }
 
+void MainWindowTest::logIsOutOfViewInSingleModeAndKeepsItsLines()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* box = control<QCheckBox>(window, "选择框1");
+    auto* log = control<QPlainTextEdit>(window, "编辑框2");
+    QVERIFY2(!log->isVisible(), "no frame height can bring the log into view in single mode");
+
+    // Lines that reach the log while it is out of view, more than it shows.
+    QStringList written;
+    for (int i = 1; i <= 40; ++i) {
+        written << QStringLiteral("第%1行").arg(i);
+        window.controls()->append_to_log(to_text(written.last() + QStringLiteral("\r\n")));
+    }
+    auto held = [log] { return log->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts); };
+    QTRY_COMPARE(held(), written);
+
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTRY_VERIFY2(log->isVisible(), "ticking brings the log into view");
+    QCOMPARE(held(), written);
+    QTRY_VERIFY2(log->verticalScrollBar()->value() == log->verticalScrollBar()->maximum()
+                     && log->verticalScrollBar()->maximum() > 0,
+                 "the view follows the last line");
+
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTRY_VERIFY2(!log->isVisible(), "unticking puts the log out of view again");
+    QCOMPARE(held(), written);
+}
+
 void MainWindowTest::frontDisplayFollowsItsBox()
 {
     MainWindow window;
@@ -149,6 +181,9 @@ void MainWindowTest::escapeClosesFromAnyControl()
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));
     auto* focus = window->findChild<QWidget*>(name);
+    if (!focus->isVisible()) // the log, in view in continuous mode
+        QTest::mouseClick(control<QCheckBox>(*window, "选择框1"), Qt::LeftButton);
+    QTRY_VERIFY(focus->isVisible());
     focus->setFocus();
     QTRY_VERIFY(focus->hasFocus());
 
@@ -163,7 +198,9 @@ void MainWindowTest::enterInTheLogInsertsALineBreak()
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::mouseClick(control<QCheckBox>(window, "选择框1"), Qt::LeftButton);
     auto* log = control<QPlainTextEdit>(window, "编辑框2");
+    QTRY_VERIFY(log->isVisible());
     log->setFocus();
     QTest::keyClicks(log, "ab");
     QTest::keyClick(log, Qt::Key_Return);

@@ -67,11 +67,11 @@ void SiteWindowTest::opensInItsLayout_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("pixelSize");
 
-    QTest::newRow("speed test") << "按钮13" << QRect(120, 208, 144, 48) << "查网站延迟时间" << -1;
+    QTest::newRow("speed test") << "按钮13" << QRect(120, 208, 144, 48) << "查网站延迟时间" << 12;
     QTest::newRow("site label") << "标签1" << QRect(8, 32, 72, 40) << "检测站点：" << 16;
     QTest::newRow("note") << "标签2" << QRect(8, 136, 370, 64)
                           << "注：\r\n\r\n 本程序原理为GET发送数据，判断返回的数据\r\n\r\n " << 14;
-    QTest::newRow("check") << "按钮1" << QRect(80, 88, 224, 40) << "检测站点是否存活" << -1;
+    QTest::newRow("check") << "按钮1" << QRect(80, 88, 224, 40) << "检测站点是否存活" << 12;
     QTest::newRow("address") << "编辑框1" << QRect(80, 32, 264, 40) << "" << 21;
 }
 

@@ -1,0 +1,238 @@
+#include "look_checks.h"
+
+#include "app/main_window.h"
+#include "app/site_window.h"
+#include "app/url_opener.h"
+#include "sitecheck/message_presenter.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+// Both windows on the desktops users run: whatever font and colours a
+// desktop hands the program, every text stays whole and readable. Run again
+// under several scale factors (QT_SCALE_FACTOR).
+
+namespace {
+
+class NoPresenter final : public MessagePresenter {
+public:
+    void show_message(const Text&) override {}
+};
+
+class NoOpener final : public UrlOpener {
+public:
+    void open_url_in_browser(const Text&) override {}
+};
+
+enum class Window { Main, Site };
+
+std::unique_ptr<QWidget> open_window(Window which)
+{
+    static NoPresenter presenter;
+    static NoOpener opener;
+    std::unique_ptr<QWidget> window;
+    if (which == Window::Main)
+        window = std::make_unique<MainWindow>();
+    else
+        window = std::make_unique<SiteWindow>(presenter, opener);
+    window->setAttribute(Qt::WA_DeleteOnClose, false); // owned here
+    window->show();
+    return window;
+}
+
+const char* window_name(Window which)
+{
+    return which == Window::Main ? "main" : "site";
+}
+
+// A desktop's colour scheme as Qt's platform themes hand it over.
+QPalette scheme(QColor window, QColor button, QColor base, QColor text)
+{
+    QPalette palette(button, window);
+    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text, QPalette::BrightText})
+        palette.setColor(role, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, base);
+    return palette;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Window)
+
+class WindowLookTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void noTextIsCutAtItsControlsEdge_data();
+    void noTextIsCutAtItsControlsEdge();
+    void everyTextStandsOutFromItsBackground_data();
+    void everyTextStandsOutFromItsBackground();
+    void borderedLabelsDrawFromTheirBorder_data();
+    void borderedLabelsDrawFromTheirBorder();
+
+private:
+    QFont desktop_font_;
+    QPalette desktop_palette_;
+};
+
+void WindowLookTest::init()
+{
+    desktop_font_ = QApplication::font();
+    desktop_palette_ = QApplication::palette();
+}
+
+void WindowLookTest::cleanup()
+{
+    QApplication::setFont(desktop_font_);
+    QApplication::setPalette(desktop_palette_);
+}
+
+void WindowLookTest::noTextIsCutAtItsControlsEdge_data()
+{
+    QTest::addColumn<Window>("window");
+    QTest::addColumn<QFont>("desktopFont");
+
+    // The UI fonts Qt's platform themes hand the program: its own default,
+    // GNOME's, KDE's, and the larger sizes users choose.
+    const std::pair<const char*, QFont> desktops[] = {
+        {"Qt default Sans Serif 9 pt", QFont(QStringLiteral("Sans Serif"), 9)},
+        {"GNOME Cantarell 11 pt", QFont(QStringLiteral("Cantarell"), 11)},
+        {"GNOME without settings Sans 10 pt", QFont(QStringLiteral("Sans"), 10)},
+        {"KDE Noto Sans 10 pt", QFont(QStringLiteral("Noto Sans"), 10)},
+        {"large DejaVu Sans 14 pt", QFont(QStringLiteral("DejaVu Sans"), 14)},
+        {"huge WenQuanYi Zen Hei 20 pt", QFont(QStringLiteral("WenQuanYi Zen Hei"), 20)},
+        {"tiny Sans Serif 6 pt", QFont(QStringLiteral("Sans Serif"), 6)},
+    };
+    for (Window which : {Window::Main, Window::Site})
+        for (const auto& [name, font] : desktops)
+            QTest::addRow("%s window, %s", window_name(which), name) << which << font;
+}
+
+void WindowLookTest::noTextIsCutAtItsControlsEdge()
+{
+    QFETCH(Window, window);
+    QFETCH(QFont, desktopFont);
+    QApplication::setFont(desktopFont);
+
+    const auto shown = open_window(window);
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+
+    const std::vector<TextRoom> rooms = text_rooms(*shown);
+    QVERIFY2(rooms.size() >= 4, "every text control is measured");
+    for (const TextRoom& room : rooms) {
+        qInfo().noquote() << room.describe();
+        QVERIFY2(room.fits(), qPrintable(QStringLiteral("cut: ") + room.describe()));
+    }
+}
+
+void WindowLookTest::everyTextStandsOutFromItsBackground_data()
+{
+    QTest::addColumn<Window>("window");
+    QTest::addColumn<QPalette>("desktopPalette");
+
+    const std::pair<const char*, QPalette> schemes[] = {
+        {"light Fusion", QApplication::style()->standardPalette()},
+        {"Breeze Dark", scheme({32, 35, 38}, {41, 44, 48}, {27, 30, 32}, {252, 252, 252})},
+        {"Adwaita dark", scheme({53, 53, 53}, {53, 53, 53}, {45, 45, 45}, {238, 238, 236})},
+        {"black", scheme(Qt::black, Qt::black, Qt::black, Qt::white)},
+    };
+    for (Window which : {Window::Main, Window::Site})
+        for (const auto& [name, palette] : schemes)
+            QTest::addRow("%s window, %s", window_name(which), name) << which << palette;
+}
+
+void WindowLookTest::everyTextStandsOutFromItsBackground()
+{
+    QFETCH(Window, window);
+    QFETCH(QPalette, desktopPalette);
+    QApplication::setPalette(desktopPalette);
+
+    const auto shown = open_window(window);
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+
+    int measured = 0;
+    for (const QWidget* control : shown->findChildren<QWidget*>()) {
+        // The note's cyan is the layout's own colour, not black or the system's.
+        if (window == Window::Site && control->objectName() == QStringLiteral("标签2"))
+            continue;
+        const auto colours = text_colours(*shown, control);
+        if (!colours)
+            continue;
+        ++measured;
+        qInfo().noquote() << colours->describe();
+        QVERIFY2(colours->ratio() >= 4.5, qPrintable(QStringLiteral("unreadable: ") + colours->describe()));
+    }
+    QVERIFY2(measured >= 4, "every text control is measured");
+}
+
+void WindowLookTest::borderedLabelsDrawFromTheirBorder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("fromTheTop");
+
+    QTest::newRow("site label, left and centred") << "标签1" << false;
+    QTest::newRow("note, from the top-left corner") << "标签2" << true;
+}
+
+// Read in device pixels from the label as drawn: the first ink of its text
+// lies where the first glyph's own ink starts, right inside the border.
+void WindowLookTest::borderedLabelsDrawFromTheirBorder()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, fromTheTop);
+
+    const auto shown = open_window(Window::Site);
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    auto* label = shown->findChild<QLabel*>(name);
+    QVERIFY(label != nullptr);
+
+    const QPixmap drawn = label->grab();
+    const qreal ratio = drawn.devicePixelRatio();
+    const QImage image = drawn.toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor background = label->palette().color(label->backgroundRole());
+    auto is_ink = [&](int x, int y) {
+        const QColor pixel = image.pixelColor(x, y);
+        return std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green())
+            + std::abs(pixel.blue() - background.blue()) > 96;
+    };
+
+    // Inside the border, in device pixels.
+    const int inner = int(std::ceil(label->frameWidth() * ratio));
+    int first_column = image.width();
+    int first_row = image.height();
+    for (int y = inner; y < image.height() - inner; ++y)
+        for (int x = inner; x < image.width() - inner; ++x)
+            if (is_ink(x, y)) {
+                first_column = std::min(first_column, x);
+                first_row = std::min(first_row, y);
+            }
+    QVERIFY2(first_column < image.width(), "the label shows its text");
+
+    const QString text = label->text().trimmed();
+    const QRect glyph = label->fontMetrics().tightBoundingRect(text.left(1));
+    const int glyph_left = int(std::floor(std::max(0, glyph.left()) * ratio));
+    const QString where = QStringLiteral("scale %1: ink at %2,%3 device pixels; border ends at %4, glyph ink starts %5 in")
+                              .arg(ratio)
+                              .arg(first_column)
+                              .arg(first_row)
+                              .arg(inner)
+                              .arg(glyph_left);
+    qInfo().noquote() << where;
+    QVERIFY2(first_column - inner <= glyph_left + 1, qPrintable(QStringLiteral("indented: ") + where));
+    if (fromTheTop) {
+        const int glyph_top = int(std::floor((label->fontMetrics().ascent() + glyph.top()) * ratio));
+        QVERIFY2(first_row - inner <= glyph_top + 1, qPrintable(QStringLiteral("pushed down: ") + where));
+    }
+}
+
+QTEST_MAIN(WindowLookTest)
+#include "window_look_test.moc"
