@@ -1,5 +1,5 @@
-"""A desktop for end-to-end tests: Xvfb with openbox, the real Kelvane
-binary, and the xdotool/xprop/xwininfo calls that drive and read it."""
+"""A desktop for end-to-end tests: Xvfb with a window manager (or mutter's
+headless Wayland session with Xwayland), the real Kelvane binary, and the xdotool/xprop/xwininfo calls that drive and read it."""
 
 import json
 import os
@@ -29,56 +29,182 @@ def wait_until(predicate, timeout=10.0, interval=0.05, what="condition"):
 
 class Desktop:
     """An X server of the test's own with a real window manager, and a
-    session bus for accessibility."""
+    session bus for accessibility.
 
-    def __init__(self, accessibility=False):
+    wm: "openbox", "xfwm4" or "metacity" on Xvfb, or "mutter": GNOME's
+    compositor as a headless Wayland session whose X clients run on Xwayland.
+    theme: a desktop theme from themes.py (None: Qt's own defaults).
+    scale: QT_SCALE_FACTOR for the programs started on it."""
+
+    WINDOW_MANAGERS = {
+        "openbox": ["openbox"],
+        "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
+        "metacity": ["metacity", "--sm-disable", "--compositor=none"],
+    }
+
+    def __init__(self, accessibility=False, wm="openbox", theme=None, scale=None):
         self.tmp = tempfile.mkdtemp(prefix="kelvane-e2e-")
+        os.chmod(self.tmp, 0o700)
         self.procs = []
-        read_fd, write_fd = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        self.procs.append(xvfb)
-        with os.fdopen(read_fd) as pipe:
-            number = pipe.readline().strip()
+        self.groups = []
+        self.dbus_pids = []
+        self.wm = wm
         self.env = dict(os.environ)
-        self.env.update({"DISPLAY": f":{number}", "XDG_RUNTIME_DIR": self.tmp, "LANG": "C.UTF-8"})
-        for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
+        for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME", "XDG_CURRENT_DESKTOP",
+                     "XDG_SESSION_TYPE", "KDE_SESSION_VERSION", "GTK_THEME", "QT_SCALE_FACTOR", "XAUTHORITY"):
             self.env.pop(name, None)
-        if accessibility:
-            bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1",
-                                  f"--address=unix:path={self.tmp}/bus"],
-                                 capture_output=True, text=True, check=True).stdout.split()
-            self.env["DBUS_SESSION_BUS_ADDRESS"] = bus[0]
-            self.dbus_pid = int(bus[1])
-            self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-            self.env["NO_AT_BRIDGE"] = "0"
-        else:
-            self.dbus_pid = None
-            self.env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:"
-        self.procs.append(subprocess.Popen(["openbox"], env=self.env, stdin=subprocess.DEVNULL,
-                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
-                   timeout=30, what="openbox")
+        self.env.update({"XDG_RUNTIME_DIR": self.tmp, "LANG": "C.UTF-8",
+                         "XDG_CONFIG_HOME": os.path.join(self.tmp, "config"),
+                         # Window managers keep their settings in memory, not in a dconf of the host's.
+                         "GSETTINGS_BACKEND": "memory"})
+        try:
+            if accessibility:
+                self.env["DBUS_SESSION_BUS_ADDRESS"] = self._start_session_bus()
+                self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+                self.env["NO_AT_BRIDGE"] = "0"
+            elif wm != "mutter":
+                self.env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:"
+            if wm == "mutter":
+                self._start_mutter()
+                self._wait_for_window_manager("mutter.log")
+            else:
+                wm_env = dict(self.env)
+                if wm == "xfwm4" and not accessibility:
+                    # xfwm4 reads its settings from xfconfd, which the session bus starts.
+                    wm_env["DBUS_SESSION_BUS_ADDRESS"] = self._start_session_bus()
+                # A display whose window manager cannot reach it is started once more.
+                for attempt in range(2):
+                    started = len(self.procs)
+                    self._start_xvfb()
+                    wm_env["DISPLAY"] = self.env["DISPLAY"]
+                    with open(os.path.join(self.tmp, "wm.log"), "wb") as log:
+                        self.procs.append(subprocess.Popen(self.WINDOW_MANAGERS[wm], env=wm_env, stdin=subprocess.DEVNULL,
+                                                           stdout=log, stderr=log))
+                    try:
+                        self._wait_for_window_manager("wm.log")
+                        break
+                    except AssertionError:
+                        if attempt:
+                            raise
+                        self._stop(self.procs[started:])
+                        del self.procs[started:]
+            self.screen = self._screen_size()
+            if theme:
+                import themes
+                self.env.update(themes.environment(theme, self.tmp))
+            if scale:
+                self.env["QT_SCALE_FACTOR"] = str(scale)
+        except BaseException:
+            self.close()
+            raise
 
-    def close(self):
-        for proc in reversed(self.procs):
+    def _wait_for_window_manager(self, log_name):
+        try:
+            wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
+                       self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), timeout=30, what=self.wm)
+        except AssertionError:
+            with open(os.path.join(self.tmp, log_name), errors="replace") as log:
+                raise AssertionError(f"{self.wm} did not start: {log.read()[-2000:]}") from None
+
+    @staticmethod
+    def _stop(procs):
+        for proc in reversed(procs):
             if proc.poll() is None:
                 proc.terminate()
-                try:
-                    proc.wait(5)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-        if self.dbus_pid:
             try:
-                os.kill(self.dbus_pid, signal.SIGTERM)
+                proc.wait(5)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+
+    def _start_xvfb(self):
+        # An X server that dies before it names its display is started once more.
+        for attempt in range(2):
+            read_fd, write_fd = os.pipe()
+            xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
+                pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write_fd)
+            self.procs.append(xvfb)
+            with os.fdopen(read_fd) as pipe:
+                number = pipe.readline().strip()
+            if number:
+                self.env["DISPLAY"] = f":{number}"
+                return
+            xvfb.wait()
+        raise RuntimeError("Xvfb did not start")
+
+    def _start_mutter(self):
+        """mutter as a headless Wayland compositor with Xwayland, in a
+        session bus of its own. Xwayland insists on a world-writable
+        /tmp/.X11-unix; the compositor gets a private one in a mount
+        namespace of its own, and clients reach its X server through the
+        abstract socket of the same name."""
+        ready = os.path.join(self.tmp, "session")
+        report = f'printf "%s\\n" "$DISPLAY" "$WAYLAND_DISPLAY" "$XAUTHORITY" "$DBUS_SESSION_BUS_ADDRESS" > {ready}.part' \
+                 f' && mv {ready}.part {ready} && exec sleep infinity'
+        inner = ("mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix && exec dbus-run-session -- "
+                 "mutter --headless --wayland --virtual-monitor 1280x1024 --wayland-display=wayland-kelvane "
+                 f"-- sh -c '{report}'")
+        env = dict(self.env)
+        env.pop("DISPLAY", None)
+        # A compositor that ends before its session is up is started once more.
+        for attempt in range(2):
+            with open(os.path.join(self.tmp, "mutter.log"), "wb") as log:
+                proc = subprocess.Popen(["unshare", "--mount", "--propagation", "private", "sh", "-c", inner], env=env,
+                                        stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
+            self.procs.append(proc)
+            self.groups.append(proc.pid)
+            wait_until(lambda: os.path.exists(ready) or proc.poll() is not None, timeout=30, what="mutter")
+            if os.path.exists(ready):
+                break
+        else:
+            with open(os.path.join(self.tmp, "mutter.log"), errors="replace") as log:
+                raise RuntimeError("mutter did not start: " + log.read()[-2000:])
+        display, wayland, xauthority, bus = open(ready).read().split("\n")[:4]
+        self.env.update({"DISPLAY": display, "WAYLAND_DISPLAY": wayland, "XAUTHORITY": xauthority,
+                         "DBUS_SESSION_BUS_ADDRESS": bus, "XDG_SESSION_TYPE": "wayland"})
+
+    def _start_session_bus(self):
+        path = os.path.join(self.tmp, f"bus{len(self.dbus_pids)}")
+        bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1",
+                              f"--address=unix:path={path}"],
+                             capture_output=True, text=True, check=True).stdout.split()
+        self.dbus_pids.append(int(bus[1]))
+        return bus[0]
+
+    def _screen_size(self):
+        info = self.run(["xwininfo", "-root"])
+        return tuple(int(re.search(key + r":\s+(\d+)", info).group(1)) for key in ("Width", "Height"))
+
+    def close(self):
+        for group in self.groups:
+            try:
+                os.killpg(group, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        self._stop(self.procs)
+        for group in self.groups:
+            try:
+                os.killpg(group, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        for pid in self.dbus_pids:
+            try:
+                os.kill(pid, signal.SIGTERM)
             except ProcessLookupError:
                 pass
         shutil.rmtree(self.tmp, ignore_errors=True)
 
-    def run(self, args, check=False, input=None):
-        result = subprocess.run(args, env=self.env, capture_output=True, text=True, check=check, input=input)
+    def run(self, args, check=False, input=None, timeout=30):
+        """A command's output; one that hangs on a display gone wrong counts as failed."""
+        try:
+            result = subprocess.run(args, env=self.env, capture_output=True, text=True, check=check, input=input,
+                                    timeout=timeout)
+        except subprocess.TimeoutExpired:
+            if check:
+                raise
+            return ""
         return result.stdout
 
     # --- windows -----------------------------------------------------------

@@ -1,0 +1,83 @@
+"""Reading screenshots: colours, text ink and WCAG contrast, from the pixels
+ImageMagick hands over as a binary PPM."""
+
+import collections
+import subprocess
+
+
+class Image:
+    """An RGB picture held as rows of bytes."""
+
+    def __init__(self, path):
+        data = subprocess.run(["/usr/bin/convert", path, "-depth", "8", "ppm:-"],
+                              capture_output=True, check=True).stdout
+        # P6 <width> <height> <max> then the pixels, 3 bytes each.
+        fields, offset = [], 0
+        while len(fields) < 4:
+            while data[offset:offset + 1].isspace():
+                offset += 1
+            end = offset
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[offset:end])
+            offset = end
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.data = data[offset + 1:]
+
+    def pixel(self, x, y):
+        at = 3 * (y * self.width + x)
+        return tuple(self.data[at:at + 3])
+
+    def pixels(self, rect):
+        x, y, w, h = rect
+        for row in range(max(y, 0), min(y + h, self.height)):
+            for column in range(max(x, 0), min(x + w, self.width)):
+                yield column, row, self.pixel(column, row)
+
+
+def relative_luminance(rgb):
+    def linear(channel):
+        c = channel / 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(c) for c in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast_ratio(a, b):
+    la, lb = sorted((relative_luminance(a), relative_luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+def background(image, rect):
+    """The colour most pixels of the rectangle have."""
+    counts = collections.Counter(rgb for _, _, rgb in image.pixels(rect))
+    return counts.most_common(1)[0][0]
+
+
+def is_ink(rgb, ground):
+    # Anti-aliased edges fade out; a glyph's stroke differs clearly.
+    return max(abs(a - b) for a, b in zip(rgb, ground)) > 48
+
+
+class TextInk:
+    """Where a text is drawn inside a rectangle and how well it stands out."""
+
+    def __init__(self, image, rect):
+        self.rect = rect
+        self.ground = background(image, rect)
+        ink = [(x, rgb) for x, _, rgb in image.pixels(rect) if is_ink(rgb, self.ground)]
+        self.found = bool(ink)
+        self.left = min((x for x, _ in ink), default=None)
+        self.right = max((x for x, _ in ink), default=None)
+        # The strongest ink is the stroke's core, the colour the text is drawn in.
+        self.ink = max((rgb for _, rgb in ink), key=lambda rgb: contrast_ratio(rgb, self.ground), default=self.ground)
+        self.contrast = contrast_ratio(self.ink, self.ground)
+
+    def room_to_right(self):
+        """Clear columns between the text's last ink and the rectangle's right edge."""
+        x, _, w, _ = self.rect
+        return x + w - 1 - self.right if self.found else w
+
+    def room_to_left(self):
+        x = self.rect[0]
+        return self.left - x if self.found else self.rect[2]

@@ -1,0 +1,191 @@
+"""Both windows on the desktops users run: window managers, themes and scale
+factors. Per desktop: outer size and centring, always on top, the log out of
+view in single mode, and from a screenshot no text cut at its control's edge
+and every black or system-coloured text readable on its background."""
+
+import json
+import math
+import os
+import subprocess
+import unittest
+
+import pixels
+from harness import Desktop, Kelvane, wait_until
+from places import CONTINUOUS_BOX, FRONT_BOX, SITE_BUTTON
+
+# window manager, theme (themes.py), QT_SCALE_FACTOR
+COMBINATIONS = {
+    "openbox_qt_defaults_x1_5": ("openbox", "qt", 1.5),
+    "openbox_gtk3_adwaita_dark_x1_25": ("openbox", "gtk3-dark", 1.25),
+    "xfwm4_gnome_x1": ("xfwm4", "gnome", 1),
+    "metacity_kde_breeze_dark_x1_5": ("metacity", "kde-dark", 1.5),
+    "mutter_wayland_session_xwayland_gnome_x1": ("mutter", "gnome", 1),
+}
+
+# The controls that show a text: logical rectangle in client coordinates, how
+# the text sits in it, and whether it is black or system-coloured.
+LEFT, CENTRED, CHECK, FRAMED = "left", "centred", "check", "framed"
+MAIN_TEXTS = {
+    "标签2": ((8, 45, 56, 24), LEFT, True),
+    # 按钮12 covers the status line's bottom rows.
+    "标签3": ((8, 69, 304, 19), LEFT, True),
+    "编辑框1": ((72, 45, 176, 24), FRAMED, True),
+    "按钮1": ((256, 45, 50, 25), CENTRED, True),
+    "选择框1": ((4, 93, 72, 16), CHECK, True),
+    "选择框2": ((250, 93, 68, 16), CHECK, True),
+    "按钮12": ((104, 88, 112, 24), CENTRED, True),
+}
+SITE_TEXTS = {
+    "标签1": ((8, 32, 72, 40), FRAMED, True),
+    # The note's cyan is the layout's own colour: only its fit counts.
+    "标签2": ((8, 136, 370, 64), FRAMED, False),
+    "按钮1": ((80, 88, 224, 40), CENTRED, True),
+    "按钮13": ((120, 208, 144, 48), CENTRED, True),
+}
+LOG_TOP = 113          # below the lowest control of single mode (按钮12 ends at 112)
+LOG_MIDDLE = (160, 190)
+LOG_BLUE = (187, 233, 255)
+MIN_CONTRAST = 4.5
+
+
+PROBE = os.environ.get("KELVANE_TEXT_ROOM_PROBE",
+                       os.path.join(os.path.dirname(__file__), "..", "build", "e2e", "text_room_probe"))
+
+
+def text_room(rect, kind, scale, origin):
+    """Where the text may be drawn, in screen pixels: inside borders and
+    beside a check box's indicator."""
+    x, y, w, h = rect
+    inset_left = {LEFT: 0, CENTRED: 3, CHECK: 16, FRAMED: 2}[kind]
+    inset = {LEFT: 0, CENTRED: 3, CHECK: 0, FRAMED: 2}[kind]
+    left = origin[0] + math.ceil((x + inset_left) * scale)
+    right = origin[0] + math.floor((x + w - inset) * scale)
+    top = origin[1] + math.ceil((y + (2 if kind != LEFT and kind != CHECK else 0)) * scale)
+    bottom = origin[1] + math.floor((y + h - (2 if kind != LEFT and kind != CHECK else 0)) * scale)
+    return (left, top, right - left, bottom - top)
+
+
+def near(size, expected, scale):
+    # A frame of whole device pixels around a client of whole logical pixels
+    # can miss the scaled outer size by a pixel or two.
+    slack = 0 if scale == 1 else 2
+    return all(abs(a - round(b * scale)) <= slack for a, b in zip(size, expected))
+
+
+class DesktopsTest(unittest.TestCase):
+    figures = []
+
+    def shoot(self, window):
+        """The window's client area as it shows now. Xwayland hands out no
+        picture of its root window, only of the windows on it."""
+        shot = os.path.join(self.desktop.tmp, "shot.png")
+        self.desktop.run(["/usr/bin/import", "-window", window, shot], check=True)
+        return pixels.Image(shot)
+
+    def check_texts(self, image, texts, scale, what):
+        origin = (0, 0)
+        for name, (rect, kind, readable) in texts.items():
+            room = text_room(rect, kind, scale, origin)
+            ink = pixels.TextInk(image, room)
+            self.figures.append(f"{self.id().split('.')[-1]} {what} {name}: text {ink.right - ink.left + 1 if ink.found else 0}"
+                                f" px in {room[2]} px, {ink.room_to_left()} px left / {ink.room_to_right()} px right,"
+                                f" contrast {ink.contrast:.2f} ({ink.ink} on {ink.ground})")
+            with self.subTest(what=what, control=name, check="text drawn"):
+                self.assertTrue(ink.found, f"{name}: no text drawn in {room}")
+            if readable:
+                with self.subTest(what=what, control=name, check="contrast"):
+                    self.assertGreaterEqual(ink.contrast, MIN_CONTRAST,
+                                            f"{name}: {ink.ink} on {ink.ground} is {ink.contrast:.2f}:1")
+
+    def check_text_room(self):
+        """Both windows laid out by Qt as this desktop styles them: each
+        text's ink inside the room its control draws it in."""
+        env = dict(self.desktop.env, QT_QPA_PLATFORM="xcb")
+        out = subprocess.run([PROBE], env=env, capture_output=True, text=True, timeout=60, check=True).stdout
+        for line in out.splitlines():
+            text = json.loads(line)
+            self.figures.append(f"{self.id().split('.')[-1]} {text['window']} {text['kind']} {text['text']!r}:"
+                                f" ink {text['ink_left']:g}..{text['ink_right']:g} (advance {text['advance']:g})"
+                                f" in {text['room']:g}, {text['font']} {text['pixels']} px")
+            with self.subTest(window=text["window"], text=text["text"], check="text whole"):
+                self.assertTrue(text["ink_left"] >= 0 and text["ink_right"] <= text["room"],
+                                f"{text['text']}: ink {text['ink_left']}..{text['ink_right']} in {text['room']}")
+
+    def check_placed(self, window, outer, scale, what):
+        screen = self.desktop.screen
+        try:
+            wait_until(lambda: near(self.desktop.outer_geometry(window)[2:], outer, scale), timeout=10, what=what)
+        except AssertionError:
+            pass
+        x, y, w, h = self.desktop.outer_geometry(window)
+        self.figures.append(f"{self.id().split('.')[-1]} {what}: outer {w}x{h} at {x},{y} on {screen[0]}x{screen[1]},"
+                            f" client {self.desktop.client_geometry(window)[2:]},"
+                            f" frame (l, r, t, b) {self.desktop.frame_extents(window)}")
+        with self.subTest(what=what, check="outer size"):
+            self.assertTrue(near((w, h), outer, scale), f"{what}: outer {w}x{h}, not {outer} x{scale}")
+        with self.subTest(what=what, check="centred"):
+            self.assertLessEqual(abs(x - (screen[0] - w) // 2), 1, f"{what}: left {x} for {w} on {screen[0]}")
+            self.assertLessEqual(abs(y - (screen[1] - h) // 2), 1, f"{what}: top {y} for {h} on {screen[1]}")
+
+    def run_combination(self, wm, theme, scale):
+        self.desktop = Desktop(wm=wm, theme=theme, scale=scale)
+        self.addCleanup(self.desktop.close)
+        self.check_text_room()
+        app = Kelvane(self.desktop)
+        self.addCleanup(app.kill)
+        desktop = self.desktop
+        at = lambda place: tuple(round(c * scale) for c in place)  # noqa: E731
+
+        self.check_placed(app.main, (325, 140), scale, "main window")
+        with self.subTest(check="above at start"):
+            wait_until(lambda: "_NET_WM_STATE_ABOVE" in desktop.net_wm_state(app.main), what="above at start")
+
+        image = self.shoot(app.main)
+        self.check_texts(image, MAIN_TEXTS, scale, "main window")
+        with self.subTest(check="log out of view in single mode"):
+            cw, ch = image.width, image.height
+            ground = pixels.background(image, (0, 0, cw, ch))
+            band = (0, math.ceil(LOG_TOP * scale), cw, ch - math.ceil(LOG_TOP * scale))
+            shown = sum(1 for _, _, rgb in image.pixels(band) if rgb != ground)
+            self.figures.append(f"{self.id().split('.')[-1]} single mode: client {cw}x{ch},"
+                                f" {shown} pixels other than {ground} below y {LOG_TOP}")
+            self.assertEqual(shown, 0, f"{shown} pixels of the log show below the check boxes")
+
+        with self.subTest(check="always on top cleared and set by 选择框2"):
+            desktop.click(app.main, *at(FRONT_BOX))
+            wait_until(lambda: "_NET_WM_STATE_ABOVE" not in desktop.net_wm_state(app.main), what="above cleared")
+            desktop.click(app.main, *at(FRONT_BOX))
+            wait_until(lambda: "_NET_WM_STATE_ABOVE" in desktop.net_wm_state(app.main), what="above again")
+
+        with self.subTest(check="log in view after ticking 选择框1"):
+            desktop.click(app.main, *at(CONTINUOUS_BOX))
+            wait_until(lambda: near(desktop.outer_geometry(app.main)[3:], (297,), scale), what="297 high")
+            middle = at(LOG_MIDDLE)
+            wait_until(lambda: self.shoot(app.main).pixel(*middle) == LOG_BLUE, what="the log's light blue")
+            desktop.click(app.main, *at(CONTINUOUS_BOX))
+
+        # Not on top, so that the site window shows whole.
+        desktop.click(app.main, *at(FRONT_BOX))
+        wait_until(lambda: "_NET_WM_STATE_ABOVE" not in desktop.net_wm_state(app.main), what="above cleared")
+        desktop.click(app.main, *at(SITE_BUTTON))
+        site = desktop.find_window("^站点存活检测$")
+        self.check_placed(site, (392, 292), scale, "site window")
+        desktop.focus(site)
+        self.check_texts(self.shoot(site), SITE_TEXTS, scale, "site window")
+
+    @classmethod
+    def tearDownClass(cls):
+        for line in cls.figures:
+            print(line)
+
+
+def combination_test(wm, theme, scale):
+    return lambda self: self.run_combination(wm, theme, scale)
+
+
+for _name, (_wm, _theme, _scale) in COMBINATIONS.items():
+    setattr(DesktopsTest, f"test_{_name}", combination_test(_wm, _theme, _scale))
+
+
+if __name__ == "__main__":
+    unittest.main()
