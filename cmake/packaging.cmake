@@ -8,8 +8,47 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS kelvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/kelvane.desktop
+
+# Software centres tie the metainfo to the menu entry by its id.
+set(kelvane_app_id ${KELVANE_APP_ID})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/${kelvane_app_id}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/${kelvane_app_id}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# Debian's place, named after the package (the default would be the project's name).
+set(kelvane_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/kelvane)
+
+# The licence in Debian's machine-readable form, its text taken from LICENSE:
+# every line indented by one blank, empty lines as " .".
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE kelvane_license)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" kelvane_copyright_line "${kelvane_license}")
+set(kelvane_copyright "${CMAKE_MATCH_1}")
+string(FIND "${kelvane_license}" "Permission is hereby" kelvane_license_start)
+string(SUBSTRING "${kelvane_license}" ${kelvane_license_start} -1 kelvane_license_text)
+string(STRIP "${kelvane_license_text}" kelvane_license_text)
+string(REPLACE "\n\n" "\n.\n" kelvane_license_text "${kelvane_license_text}")
+string(REPLACE "\n" "\n " kelvane_license_text " ${kelvane_license_text}")
+configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${PROJECT_BINARY_DIR}/packaging/copyright @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright DESTINATION ${kelvane_doc_dir})
+
+# The changelog and the manual page go compressed, without a time stamp or
+# file name in the gzip header, so that two builds give the same bytes.
+find_program(KELVANE_GZIP gzip REQUIRED)
+set(kelvane_changelog_gz ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+set(kelvane_manual_gz ${PROJECT_BINARY_DIR}/packaging/kelvane.1.gz)
+add_custom_command(OUTPUT ${kelvane_changelog_gz}
+    COMMAND ${KELVANE_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/CHANGELOG > ${kelvane_changelog_gz}
+    DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG VERBATIM)
+add_custom_command(OUTPUT ${kelvane_manual_gz}
+    COMMAND ${KELVANE_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/docs/kelvane.1 > ${kelvane_manual_gz}
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/kelvane.1 VERBATIM)
+add_custom_target(kelvane_compressed_docs ALL DEPENDS ${kelvane_changelog_gz} ${kelvane_manual_gz})
+# A package without a Debian revision is native to lintian, which looks for
+# its changelog as changelog.gz.
+install(FILES ${kelvane_changelog_gz} DESTINATION ${kelvane_doc_dir})
+install(FILES ${kelvane_manual_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # Theme icons: the 256 pixel picture is the one built into the program, the
 # smaller ones are committed resizes of it, so the build needs no image tool.

@@ -32,7 +32,9 @@ class MainWindowTest(DesktopTestCase):
     def test_always_on_top_follows_front_display_without_moving(self):
         app = self.start()
         wait_until(lambda: "_NET_WM_STATE_ABOVE" in self.desktop.net_wm_state(app.main), what="above at start")
-        before = self.desktop.outer_geometry(app.main)
+        # The client size is fitted to the frame only once the frame is known.
+        before = wait_until(lambda: (geometry := self.desktop.outer_geometry(app.main))[2:] == (325, 140) and geometry,
+                            what="325 x 140 outer")
 
         self.desktop.click(app.main, *FRONT_BOX)
         wait_until(lambda: "_NET_WM_STATE_ABOVE" not in self.desktop.net_wm_state(app.main), what="above cleared")

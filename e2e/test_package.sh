@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package, checks what it holds, installs it with apt,
-# starts the installed program on an Xvfb desktop of its own with openbox,
-# closes it with Escape, and removes the package again.
+# Builds the Debian package, checks what it holds and runs Debian's checkers
+# on it (lintian, appstreamcli, desktop-file-validate, man), installs it with
+# apt, answers the command line without a display, starts the installed
+# program on an Xvfb desktop of its own with openbox, closes it with Escape,
+# and removes the package again.
 #   e2e/test_package.sh                   Release build in a temporary directory
 #   KELVANE_PACKAGE_BUILD=dir e2e/...     package an already configured build
 # Needs root (apt-get install); exits 77 (skipped) without it.
@@ -42,7 +44,8 @@ if [[ $(id -u) -ne 0 ]]; then
     echo "SKIP: installing the package needs root"
     exit 77
 fi
-for tool in cmake cpack dpkg-deb desktop-file-validate apt-get Xvfb openbox xdotool xprop python3; do
+for tool in cmake cpack dpkg-deb dpkg-parsechangelog desktop-file-validate lintian appstreamcli man \
+            apt-get Xvfb openbox xdotool xprop python3; do
     command -v "$tool" >/dev/null || { fail "tool $tool is missing" "scripts/setup --test installs it"; }
 done
 require
@@ -90,8 +93,13 @@ check "control fields and run-time dependencies" test $control_ok = yes
 
 # --- contents ---------------------------------------------------------------------
 
+# The AppStream id names the menu entry's file too.
+app_id=example.kelvane.Kelvane
 icon_sizes=(16 22 24 32 48 64 128 256)
-expected_files=(./usr/bin/kelvane ./usr/share/applications/kelvane.desktop
+expected_files=(./usr/bin/kelvane ./usr/share/applications/$app_id.desktop
+                ./usr/share/metainfo/$app_id.metainfo.xml
+                ./usr/share/doc/kelvane/copyright ./usr/share/doc/kelvane/changelog.gz
+                ./usr/share/man/man1/kelvane.1.gz
                 ./usr/share/icons/hicolor/scalable/apps/kelvane.svg)
 for size in "${icon_sizes[@]}"; do
     expected_files+=("./usr/share/icons/hicolor/${size}x${size}/apps/kelvane.png")
@@ -99,12 +107,12 @@ done
 # Every file, and nothing more: no tests, benchmarks or libraries come along.
 actual_list=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
 expected_list=$(printf '%s\n' "${expected_files[@]}" | sort)
-if [[ $actual_list == "$expected_list" ]]; then pass "package holds exactly the program, its menu entry and icons"; else
+if [[ $actual_list == "$expected_list" ]]; then pass "package holds exactly the program, its menu entry, metainfo, icons, licence, changelog and manual"; else
     fail "package contents"; diff <(echo "$expected_list") <(echo "$actual_list") | sed 's/^/  /'; fi
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-desktop=$root/usr/share/applications/kelvane.desktop
+desktop=$root/usr/share/applications/$app_id.desktop
 if report=$(desktop-file-validate "$desktop" 2>&1) && [[ -z $report ]]; then pass "desktop-file-validate"; else
     fail "desktop-file-validate"; echo "$report"; fi
 
@@ -134,6 +142,42 @@ assert tree.parse(sys.argv[1]).getroot().tag == "{http://www.w3.org/2000/svg}svg
     "$root/usr/share/icons/hicolor/scalable/apps/kelvane.svg" 2>/dev/null || { icons_ok=no; echo "  scalable icon is no SVG"; }
 check "icons are PNGs of their directory's size, and an SVG" test $icons_ok = yes
 
+# --- Debian's checkers ---------------------------------------------------------------
+
+# Every E: and W: tag fails; overrides live in the package, each with its reason.
+lintian_report=$(lintian --no-cfg "$deb" 2>&1)
+lintian_status=$?
+echo "$lintian_report" | sed 's/^/  lintian: /'
+if [[ $lintian_status -eq 0 ]] && ! grep -qE '^[EW]: ' <<<"$lintian_report"; then pass "lintian: no errors or warnings"; else
+    fail "lintian" "status $lintian_status"; fi
+
+metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
+if report=$(appstreamcli validate --no-net "$metainfo" 2>&1) && ! grep -qE '^[EW]: ' <<<"$report"; then
+    pass "appstreamcli validate --no-net"; else fail "appstreamcli validate --no-net"; fi
+echo "$report" | sed 's/^/  appstreamcli: /'
+
+# The id, the release and the version agree in every place that names them.
+meta_id=$(python3 -c '
+import sys, xml.etree.ElementTree as tree
+root = tree.parse(sys.argv[1]).getroot()
+print(root.findtext("id"), root.find("launchable").text, root.find("releases/release").get("version"))' "$metainfo")
+gzip -dc "$root/usr/share/doc/kelvane/changelog.gz" >"$work/changelog"
+changelog_version=$(dpkg-parsechangelog -l "$work/changelog" -S Version)
+manual_version=$(gzip -dc "$root/usr/share/man/man1/kelvane.1.gz" | sed -nE 's/^\.TH .*"Kelvane ([0-9.]+)".*/\1/p')
+check "metainfo '$meta_id', changelog $changelog_version and manual $manual_version match $app_id $version" \
+    test "$meta_id" = "$app_id $app_id.desktop $version" -a "$changelog_version" = "$version" -a "$manual_version" = "$version"
+
+# The licence text in the copyright file is the repository's LICENSE.
+check "copyright file carries LICENSE in Debian's machine-readable format" python3 -c '
+import re, sys
+copyright, license = open(sys.argv[1]).read(), open(sys.argv[2]).read()
+assert copyright.startswith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")
+body = copyright.split("\nLicense: Expat\n", 1)[1]
+unfolded = "\n".join("" if line == " ." else line[1:] for line in body.rstrip("\n").split("\n"))
+assert unfolded in license and unfolded.startswith("Permission is hereby granted"), unfolded[:80]
+assert "Copyright: " + re.search(r"Copyright \(c\) (.*)", license).group(1) in copyright
+' "$root/usr/share/doc/kelvane/copyright" "$source_dir/LICENSE"
+
 # --- install and run ---------------------------------------------------------------
 
 require
@@ -146,6 +190,31 @@ fi
 require
 found=$(command -v kelvane)
 check "kelvane on PATH is /usr/bin/kelvane (is '$found')" test "$found" = /usr/bin/kelvane
+
+manual_report=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l /usr/share/man/man1/kelvane.1.gz 2>&1 >"$work/manual.txt")
+if [[ -z $manual_report ]] && grep -q '^NAME' "$work/manual.txt" && grep -q '^EXIT STATUS' "$work/manual.txt"; then
+    pass "man -l shows the installed page without warnings"; else fail "man -l"; echo "$manual_report"; fi
+
+# Without any display, as over ssh: answers come from the command line alone,
+# and a start with nothing to show windows on ends in one line, not an abort.
+bare_env=(env -i "PATH=/usr/local/bin:/usr/bin:/bin" "HOME=$work" "LANG=C.UTF-8" "XDG_RUNTIME_DIR=$work")
+mkdir "$work/cwd"
+run_bare() { (cd "$work/cwd" && ulimit -c unlimited 2>/dev/null; exec "${bare_env[@]}" kelvane "$@") >"$work/out" 2>"$work/err"; }
+run_bare --version
+status=$?
+check "kelvane --version without a display prints 'kelvane $version', status 0 (is $status: $(cat "$work/out" "$work/err"))" \
+    test $status -eq 0 -a "$(cat "$work/out")" = "kelvane $version" -a ! -s "$work/err"
+run_bare
+status=$?
+check "kelvane without a display: one line on stderr, status 1 (is $status: $(cat "$work/err"))" \
+    test $status -eq 1 -a "$(wc -l <"$work/err")" -eq 1 -a ! -s "$work/out"
+grep -q 'needs a graphical desktop' "$work/err" || fail "the line says a graphical desktop is needed"
+cores=$(ls "$work/cwd")
+check "no core file left (found: '$cores')" test -z "$cores"
+run_bare --bogus
+status=$?
+check "kelvane --bogus: 'Unknown option' and status 1 (is $status: $(cat "$work/err"))" \
+    test $status -eq 1 -a "$(cat "$work/err")" = "kelvane: Unknown option 'bogus'."
 
 # A desktop session's environment, not this shell's: the installed program
 # must find its libraries and plugins by itself.
@@ -164,7 +233,7 @@ for _ in $(seq 100); do
 done
 
 # Started the way a menu starts it: the entry's Exec line, looked up on PATH.
-read -ra exec_line < <(sed -n 's/^Exec=//p' /usr/share/applications/kelvane.desktop)
+read -ra exec_line < <(sed -n 's/^Exec=//p' "/usr/share/applications/$app_id.desktop")
 (cd / && exec "${session_env[@]}" "${exec_line[@]}") >"$work/app.log" 2>&1 &
 app_pid=$!
 window=$("${session_env[@]}" timeout 30 xdotool search --sync --onlyvisible --name '^Kelvane ' 2>/dev/null | head -1)
@@ -174,7 +243,7 @@ require
 
 # Docks and task bars tie the window to the menu entry by its class.
 wm_class=$("${session_env[@]}" xprop -id "$window" WM_CLASS | sed -nE 's/.*= "[^"]*", "([^"]*)"/\1/p')
-startup_class=$(sed -n 's/^StartupWMClass=//p' /usr/share/applications/kelvane.desktop)
+startup_class=$(sed -n 's/^StartupWMClass=//p' "/usr/share/applications/$app_id.desktop")
 check "window class '$wm_class' is the entry's StartupWMClass '$startup_class'" \
     test -n "$wm_class" -a "$wm_class" = "$startup_class"
 

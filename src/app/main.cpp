@@ -1,9 +1,14 @@
+#include "app/command_line.h"
+#include "app/display_probe.h"
 #include "app/main_window.h"
 #include "app/platform_choice.h"
 
 #include <QApplication>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -14,18 +19,52 @@ std::string_view environment_variable(const char* name)
     return value != nullptr ? std::string_view(value) : std::string_view();
 }
 
+// Qt aborts, with a core dump and advice to reinstall, when its platform
+// finds no display; saying so plainly is all that can be done.
+bool choose_platform_or_explain()
+{
+    const DisplayEnvironment environment{environment_variable("QT_QPA_PLATFORM"),
+                                         environment_variable("DISPLAY"),
+                                         environment_variable("WAYLAND_DISPLAY")};
+    const PlatformChoice choice = choose_platform(environment);
+    if (!choice.platform_to_request.empty())
+        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(choice.platform_to_request));
+    if (!choice.needs_display)
+        return true;
+    if (choice.candidates.empty()) {
+        if (environment.qt_qpa_platform.empty())
+            std::fputs("kelvane: Kelvane needs a graphical desktop, and neither DISPLAY nor WAYLAND_DISPLAY "
+                       "is set.\n",
+                       stderr);
+        else
+            std::fprintf(stderr, "kelvane: Kelvane needs a graphical desktop, and QT_QPA_PLATFORM=%s has no display set.\n",
+                         std::string(environment.qt_qpa_platform).c_str());
+        return false;
+    }
+    if (std::any_of(choice.candidates.begin(), choice.candidates.end(), display_answers))
+        return true;
+    std::string tried;
+    for (const DisplayServer server : choice.candidates) {
+        const bool x11 = server == DisplayServer::x11;
+        tried += tried.empty() ? "" : " nor ";
+        tried += x11 ? "DISPLAY=" : "WAYLAND_DISPLAY=";
+        tried += x11 ? environment.display : environment.wayland_display;
+    }
+    std::fprintf(stderr, "kelvane: Kelvane needs a graphical desktop, and %s does not answer.\n", tried.c_str());
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    const PlatformChoice platform = choose_platform({environment_variable("QT_QPA_PLATFORM"),
-                                                     environment_variable("DISPLAY"),
-                                                     environment_variable("WAYLAND_DISPLAY")});
-    if (!platform.platform_to_request.empty())
-        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform.platform_to_request));
+    answer_command_line(argc, argv);
+    if (!choose_platform_or_explain())
+        return EXIT_FAILURE;
 
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kelvane/kelvane.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral(KELVANE_APP_ID));
 
     auto* window = new MainWindow; // deletes itself when closed
     window->show();

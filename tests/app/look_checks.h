@@ -23,6 +23,14 @@
 // What the user can read in a window: whether each text fits the room its
 // control gives it, and how far each text stands out from what lies under it.
 
+// The lines a control shows, without the blank ones.
+inline QStringList shown_lines(const QString& text)
+{
+    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n")));
+    lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+    return lines;
+}
+
 // One text of a control against the room the control draws it in, in logical
 // pixels. A text whose ink reaches past its room, or whose line is taller, is
 // cut at the control's edge.
@@ -36,21 +44,13 @@ struct TextRoom {
     QString describe() const
     {
         return QStringLiteral("%1 \"%2\": ink reaches %3, line %4 high; room %5 x %6")
-            .arg(control, text)
+            .arg(control, shown_lines(text).join(QStringLiteral(" / ")))
             .arg(needed.width())
             .arg(needed.height())
             .arg(room.width())
             .arg(room.height());
     }
 };
-
-// The lines a control shows, without the blank ones.
-inline QStringList shown_lines(const QString& text)
-{
-    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n")));
-    lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
-    return lines;
-}
 
 // How far right the ink of the widest line reaches from where the text
 // starts, and the height of one line. Ink, not advance: a full-width colon
