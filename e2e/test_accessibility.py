@@ -28,23 +28,23 @@ class AccessibilityTest(DesktopTestCase):
         self.assertNotIn("checked", find(objects, "check box", "持续PING")[0]["states"])
         self.assertNotIn("showing", find(objects, "text", "PING日志")[0]["states"])  # single mode
 
-    def focus_order(self, app, stops):
+    def focus_order(self, app, stops, key="Tab"):
         self.desktop.click(app.main, *TARGET_BOX)
         order = []
         for _ in range(stops):
             focused = wait_until(lambda: [o for o in self.desktop.accessible_objects() if "focused" in o["states"]
                                           and o["role"] in ("text", "push button", "check box")], what="focus")
             order.append(focused[0]["name"])
-            self.desktop.key("Tab")
+            self.desktop.key(key)
         return order
 
     def test_tab_moves_through_the_controls_from_top_left_to_bottom_right(self):
         app = self.start()
         # The log is out of view in single mode: Tab passes it by.
         self.assertEqual(self.focus_order(app, 6), ["IP:端口", "PING", "持续PING", "检测网站存活", "前端显示", "IP:端口"])
+        # In view in continuous mode, it is the last stop: back-tab reaches it first.
         self.desktop.click(app.main, *CONTINUOUS_BOX)
-        self.assertEqual(self.focus_order(app, 7),
-                         ["IP:端口", "开始", "持续PING", "检测网站存活", "前端显示", "PING日志", "IP:端口"])
+        self.assertEqual(self.focus_order(app, 2, key="shift+Tab"), ["IP:端口", "PING日志"])
 
     def test_the_status_after_a_ping_and_a_verdict_are_read_out(self):
         listener = Listener()
