@@ -1,7 +1,10 @@
 """Both windows on the desktops users run: window managers, themes and scale
 factors. Per desktop: outer size and centring, always on top, the log out of
-view in single mode, and from a screenshot no text cut at its control's edge
-and every black or system-coloured text readable on its background."""
+view in single mode; every text inside its control's room, as Qt lays the
+windows out with that desktop's fonts; and from a picture of each window,
+every black or system-coloured text readable on its background. Under mutter
+the windows are found, placed and raised on its Xwayland display: they are
+X11 windows."""
 
 import json
 import math
@@ -37,7 +40,7 @@ MAIN_TEXTS = {
 }
 SITE_TEXTS = {
     "标签1": ((8, 32, 72, 40), FRAMED, True),
-    # The note's cyan is the layout's own colour: only its fit counts.
+    # The note's cyan is the layout's own colour, chosen for the light face.
     "标签2": ((8, 136, 370, 64), FRAMED, False),
     "按钮1": ((80, 88, 224, 40), CENTRED, True),
     "按钮13": ((120, 208, 144, 48), CENTRED, True),
@@ -52,17 +55,18 @@ PROBE = os.environ.get("KELVANE_TEXT_ROOM_PROBE",
                        os.path.join(os.path.dirname(__file__), "..", "build", "e2e", "text_room_probe"))
 
 
-def text_room(rect, kind, scale, origin):
-    """Where the text may be drawn, in screen pixels: inside borders and
-    beside a check box's indicator."""
+# Logical pixels between a control's edges and its text: left, right, top and
+# bottom, past bevels and borders and beside a check box's indicator.
+INSETS = {LEFT: (0, 0, 0, 0), CENTRED: (3, 3, 2, 2), CHECK: (16, 0, 0, 0), FRAMED: (2, 2, 2, 2)}
+
+
+def text_room(rect, kind, scale):
+    """Where the text is drawn, in pixels of the window's picture."""
     x, y, w, h = rect
-    inset_left = {LEFT: 0, CENTRED: 3, CHECK: 16, FRAMED: 2}[kind]
-    inset = {LEFT: 0, CENTRED: 3, CHECK: 0, FRAMED: 2}[kind]
-    left = origin[0] + math.ceil((x + inset_left) * scale)
-    right = origin[0] + math.floor((x + w - inset) * scale)
-    top = origin[1] + math.ceil((y + (2 if kind != LEFT and kind != CHECK else 0)) * scale)
-    bottom = origin[1] + math.floor((y + h - (2 if kind != LEFT and kind != CHECK else 0)) * scale)
-    return (left, top, right - left, bottom - top)
+    left, right, top, bottom = INSETS[kind]
+    x0, y0 = math.ceil((x + left) * scale), math.ceil((y + top) * scale)
+    x1, y1 = math.floor((x + w - right) * scale), math.floor((y + h - bottom) * scale)
+    return (x0, y0, x1 - x0, y1 - y0)
 
 
 def near(size, expected, scale):
@@ -82,14 +86,16 @@ class DesktopsTest(unittest.TestCase):
         self.desktop.run(["/usr/bin/import", "-window", window, shot], check=True)
         return pixels.Image(shot)
 
+    def note(self, figure):
+        self.figures.append(f"{self.id().split('.')[-1]} {figure}")
+
     def check_texts(self, image, texts, scale, what):
-        origin = (0, 0)
         for name, (rect, kind, readable) in texts.items():
-            room = text_room(rect, kind, scale, origin)
+            room = text_room(rect, kind, scale)
             ink = pixels.TextInk(image, room)
-            self.figures.append(f"{self.id().split('.')[-1]} {what} {name}: text {ink.right - ink.left + 1 if ink.found else 0}"
-                                f" px in {room[2]} px, {ink.room_to_left()} px left / {ink.room_to_right()} px right,"
-                                f" contrast {ink.contrast:.2f} ({ink.ink} on {ink.ground})")
+            width = ink.right - ink.left + 1 if ink.found else 0
+            self.note(f"{what} {name}: text {width} px in {room[2]} px, {ink.room_to_left()} px left /"
+                      f" {ink.room_to_right()} px right, contrast {ink.contrast:.2f} ({ink.ink} on {ink.ground})")
             with self.subTest(what=what, control=name, check="text drawn"):
                 self.assertTrue(ink.found, f"{name}: no text drawn in {room}")
             if readable:
@@ -104,9 +110,9 @@ class DesktopsTest(unittest.TestCase):
         out = subprocess.run([PROBE], env=env, capture_output=True, text=True, timeout=60, check=True).stdout
         for line in out.splitlines():
             text = json.loads(line)
-            self.figures.append(f"{self.id().split('.')[-1]} {text['window']} {text['kind']} {text['text']!r}:"
-                                f" ink {text['ink_left']:g}..{text['ink_right']:g} (advance {text['advance']:g})"
-                                f" in {text['room']:g}, {text['font']} {text['pixels']} px")
+            self.note(f"{text['window']} {text['kind']} {text['text']!r}:"
+                      f" ink {text['ink_left']:g}..{text['ink_right']:g} (advance {text['advance']:g})"
+                      f" in {text['room']:g}, {text['font']} {text['pixels']} px")
             with self.subTest(window=text["window"], text=text["text"], check="text whole"):
                 self.assertTrue(text["ink_left"] >= 0 and text["ink_right"] <= text["room"],
                                 f"{text['text']}: ink {text['ink_left']}..{text['ink_right']} in {text['room']}")
@@ -118,9 +124,9 @@ class DesktopsTest(unittest.TestCase):
         except AssertionError:
             pass
         x, y, w, h = self.desktop.outer_geometry(window)
-        self.figures.append(f"{self.id().split('.')[-1]} {what}: outer {w}x{h} at {x},{y} on {screen[0]}x{screen[1]},"
-                            f" client {self.desktop.client_geometry(window)[2:]},"
-                            f" frame (l, r, t, b) {self.desktop.frame_extents(window)}")
+        self.note(f"{what}: outer {w}x{h} at {x},{y} on {screen[0]}x{screen[1]},"
+                  f" client {self.desktop.client_geometry(window)[2:]},"
+                  f" frame (l, r, t, b) {self.desktop.frame_extents(window)}")
         with self.subTest(what=what, check="outer size"):
             self.assertTrue(near((w, h), outer, scale), f"{what}: outer {w}x{h}, not {outer} x{scale}")
         with self.subTest(what=what, check="centred"):
@@ -147,8 +153,7 @@ class DesktopsTest(unittest.TestCase):
             ground = pixels.background(image, (0, 0, cw, ch))
             band = (0, math.ceil(LOG_TOP * scale), cw, ch - math.ceil(LOG_TOP * scale))
             shown = sum(1 for _, _, rgb in image.pixels(band) if rgb != ground)
-            self.figures.append(f"{self.id().split('.')[-1]} single mode: client {cw}x{ch},"
-                                f" {shown} pixels other than {ground} below y {LOG_TOP}")
+            self.note(f"single mode: client {cw}x{ch}, {shown} pixels other than {ground} below y {LOG_TOP}")
             self.assertEqual(shown, 0, f"{shown} pixels of the log show below the check boxes")
 
         with self.subTest(check="always on top cleared and set by 选择框2"):
