@@ -48,7 +48,7 @@ void PingWorkerTest::singleProbeShowsItsOutcome()
 
     QTRY_VERIFY(status->text().startsWith(shown));
     if (listening)
-        QVERIFY(status->text().endsWith(QStringLiteral("Ms")));
+        QVERIFY2(status->text().endsWith(QStringLiteral("Ms")), qPrintable(status->text()));
     QCOMPARE(find_control<QPushButton>(window, "按钮1")->text(), QStringLiteral("PING"));
     QVERIFY(find_control<QPlainTextEdit>(window, "编辑框2")->toPlainText().isEmpty());
 }
@@ -69,7 +69,8 @@ void PingWorkerTest::continuousRunLogsUntilTheSecondClick()
     QTRY_COMPARE(button->text(), QStringLiteral("开始"));
     QTest::qWait(1300);
     QCOMPARE(log->blockCount(), 2);
-    QVERIFY(log->toPlainText().startsWith(QStringLiteral("连接 127.0.0.1:%1 成功 延迟: ").arg(listener.port())));
+    QVERIFY2(log->toPlainText().startsWith(QStringLiteral("连接 127.0.0.1:%1 成功 延迟: ").arg(listener.port())),
+             qPrintable(log->toPlainText()));
 }
 
 void PingWorkerTest::runEndsQuietlyWhenTheWindowCloses()

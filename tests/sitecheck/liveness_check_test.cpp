@@ -132,7 +132,7 @@ void LivenessCheckTest::noDataGivesNoMessage()
     serve_pending_events();
     QCOMPARE(closed.count(), ending == Ending::PeerCloses ? 1 : 0);
     QCOMPARE(arrived.count(), 0);
-    QVERIFY(presenter.messages.isEmpty());
+    QCOMPARE(presenter.messages, QList<QByteArray>{});
 
     if (ending == Ending::ClientDestroyed)
         delete client.data();
@@ -141,7 +141,7 @@ void LivenessCheckTest::noDataGivesNoMessage()
     // The peer sees the connection go.
     QTRY_VERIFY(peer.finished());
     serve_pending_events();
-    QVERIFY(presenter.messages.isEmpty());
+    QCOMPARE(presenter.messages, QList<QByteArray>{});
     delete client.data();
 }
 
@@ -242,9 +242,9 @@ void LivenessCheckTest::checkAbandonedWhileConnecting()
 
     QVERIFY(interrupted);
     QVERIFY2(!rescue.fired(), "the connect waited until the rescue ended it");
-    QVERIFY(presenter.messages.isEmpty());
+    QCOMPARE(presenter.messages, QList<QByteArray>{});
     serve_pending_events();
-    QVERIFY(presenter.messages.isEmpty());
+    QCOMPARE(presenter.messages, QList<QByteArray>{});
     delete window.data();
 }
 
@@ -272,7 +272,7 @@ void LivenessCheckTest::programEndingWhileConnectingShowsNothing()
     QVERIFY(returned);
     QVERIFY2(!rescue.fired(), "the connect waited until the rescue ended it");
     QVERIFY(client.connect_was_abandoned());
-    QVERIFY(presenter.messages.isEmpty());
+    QCOMPARE(presenter.messages, QList<QByteArray>{});
 }
 
 QTEST_GUILESS_MAIN(LivenessCheckTest)

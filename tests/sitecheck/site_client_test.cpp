@@ -37,7 +37,7 @@ void SiteClientTest::dataComesBeforeCloseAndOnlyDuringTheEvent()
             [&] { events << "data:" + QString::fromStdString(client.client_get_data()); });
     connect(&client, &SiteClient::connectionClosed, this, [&] { events << "closed"; });
 
-    QVERIFY(client.client_connect("127.0.0.1", peer.port()));
+    QVERIFY2(client.client_connect("127.0.0.1", peer.port()), "no connection to the loopback peer");
     QTRY_COMPARE(events, (QStringList{"data:hello", "closed"}));
     QVERIFY(client.client_get_data().empty());
     serve_pending_events();
@@ -67,7 +67,7 @@ void SiteClientTest::handlerFinishesBeforeTheNextEvent()
     });
     QSignalSpy closed(&client, &SiteClient::connectionClosed);
 
-    QVERIFY(client.client_connect("127.0.0.1", peer.port()));
+    QVERIFY2(client.client_connect("127.0.0.1", peer.port()), "no connection to the loopback peer");
     QTRY_COMPARE(closed.count(), 1);
     QCOMPARE(events, (QStringList{"one", "two"}));
     QCOMPARE(deepest, 1);
@@ -89,7 +89,7 @@ void SiteClientTest::endlessStreamIsReadInBoundedPieces()
         }
     });
 
-    QVERIFY(client.client_connect("127.0.0.1", peer.port()));
+    QVERIFY2(client.client_connect("127.0.0.1", peer.port()), "no connection to the loopback peer");
     QTRY_VERIFY(sizes.size() >= 3);
     // Other events are still served while the stream goes on.
     bool timer_served = false;
@@ -111,7 +111,7 @@ void SiteClientTest::resetPeerIsACloseAndSendFailsQuietly()
     QSignalSpy arrived(&client, &SiteClient::dataArrived);
     QSignalSpy closed(&client, &SiteClient::connectionClosed);
 
-    QVERIFY(client.client_connect("127.0.0.1", peer.port()));
+    QVERIFY2(client.client_connect("127.0.0.1", peer.port()), "no connection to the loopback peer");
     QVERIFY(client.client_send("x"));
     QTRY_COMPARE(closed.count(), 1);
     // Would raise SIGPIPE and end the process if the send did not suppress it.
@@ -126,7 +126,7 @@ void SiteClientTest::sendNeedsAConnection()
     ScriptedPeer peer({{ScriptedPeer::await_client_close()}});
     SiteClient client;
     QVERIFY(!client.client_send("GET"));
-    QVERIFY(client.client_connect("127.0.0.1", peer.port()));
+    QVERIFY2(client.client_connect("127.0.0.1", peer.port()), "no connection to the loopback peer");
     QVERIFY(client.client_send(""));
     QVERIFY(client.client_send("GET"));
     client.client_disconnect();
@@ -142,7 +142,7 @@ void SiteClientTest::sendLargerThanTheSocketBuffersArrivesWhole()
     constexpr std::size_t kRequestSize = std::size_t{8} << 20;
     ScriptedPeer peer({{ScriptedPeer::receive(kRequestSize)}});
     SiteClient client;
-    QVERIFY(client.client_connect("127.0.0.1", peer.port()));
+    QVERIFY2(client.client_connect("127.0.0.1", peer.port()), "no connection to the loopback peer");
     const std::string request(kRequestSize, 'a');
     QVERIFY2(client.client_send(request), "the send gave up on a full send buffer");
     QTRY_VERIFY(peer.finished());
