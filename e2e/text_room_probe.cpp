@@ -26,12 +26,12 @@ namespace {
 
 class SilentPresenter final : public MessagePresenter {
 public:
-    void show_message(const Text&) override { }
+    void show_message(const Text&) override {}
 };
 
 class SilentOpener final : public UrlOpener {
 public:
-    void open_url_in_browser(const Text&) override { }
+    void open_url_in_browser(const Text&) override {}
 };
 
 // The part of a label that QLabel draws its text in.

@@ -14,13 +14,13 @@ void answer_command_line(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(KELVANE_VERSION));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Times a TCP connect to a host:port and checks whether a web site answers.\n"
-        "It takes no arguments: everything is typed into its windows."));
+    parser.setApplicationDescription(
+        QStringLiteral("Times a TCP connect to a host:port and checks whether a web site answers.\n"
+                       "It takes no arguments: everything is typed into its windows."));
     // Not addHelpOption(): its --help-all lists Qt's options, which a program
     // that takes none would only reject.
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Displays help on commandline options."));
+    const QCommandLineOption help(
+        {QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Displays help on commandline options."));
     parser.addOption(help);
     parser.addVersionOption();
     parser.process(app); // prints and exits for --version and unknown options

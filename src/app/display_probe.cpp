@@ -1,8 +1,7 @@
 #include "app/display_probe.h"
 
-#include <xcb/xcb.h>
-
 #include <dlfcn.h>
+#include <xcb/xcb.h>
 
 #include <cstdlib>
 

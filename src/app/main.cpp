@@ -24,8 +24,7 @@ std::string_view environment_variable(const char* name)
 // finds no display; saying so plainly is all that can be done.
 bool choose_platform_or_explain()
 {
-    const DisplayEnvironment environment{environment_variable("QT_QPA_PLATFORM"),
-                                         environment_variable("DISPLAY"),
+    const DisplayEnvironment environment{environment_variable("QT_QPA_PLATFORM"), environment_variable("DISPLAY"),
                                          environment_variable("WAYLAND_DISPLAY")};
     const PlatformChoice choice = choose_platform(environment);
     if (!choice.platform_to_request.empty())
@@ -38,7 +37,8 @@ bool choose_platform_or_explain()
                        "is set.\n",
                        stderr);
         else
-            std::fprintf(stderr, "kelvane: Kelvane needs a graphical desktop, and QT_QPA_PLATFORM=%s has no display set.\n",
+            std::fprintf(stderr,
+                         "kelvane: Kelvane needs a graphical desktop, and QT_QPA_PLATFORM=%s has no display set.\n",
                          std::string(environment.qt_qpa_platform).c_str());
         return false;
     }

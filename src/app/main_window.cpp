@@ -38,9 +38,9 @@ MainWindow::MainWindow() : QWidget(nullptr, kWindowFlags)
     outer_size_ = set_up_fixed_window(this, kMainCaption, QStringLiteral(":/kelvane/kelvane.png"), kOuterSize);
 
     // Created bottom of the stack first: a later sibling lies on top.
-    auto* banner = place(new BannerLabel(QStringLiteral(":/kelvane/banner.png"),
-                                         QStringLiteral(":/kelvane/banner@2x.png"), this),
-                         "标签1", {-1, 1, 320, 37});
+    auto* banner =
+        place(new BannerLabel(QStringLiteral(":/kelvane/banner.png"), QStringLiteral(":/kelvane/banner@2x.png"), this),
+              "标签1", {-1, 1, 320, 37});
     banner->setAccessibleName(QStringLiteral("Kelvane"));
     auto* target_label = place(status_label(kTargetLabel, this), "标签2", {8, 45, 56, 24});
 

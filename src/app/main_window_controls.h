@@ -40,9 +40,9 @@ public:
 
 private:
     using Lock = std::lock_guard<std::mutex>;
-    void throw_if_detached() const; // mutex_ held
+    void throw_if_detached() const;                    // mutex_ held
     static void post(bool& pending, PostedCall* show); // mutex_ held
-    void write_caption(const Text& caption); // mutex_ held
+    void write_caption(const Text& caption);           // mutex_ held
 
     // Run on the UI thread.
     Text take_latest(bool& posted, const Text& value); // a copy made under the mutex

@@ -4,10 +4,7 @@
 
 #include <utility>
 
-PostedCall::PostedCall(std::function<void()> action, QObject* parent)
-    : QObject(parent), action_(std::move(action))
-{
-}
+PostedCall::PostedCall(std::function<void()> action, QObject* parent) : QObject(parent), action_(std::move(action)) {}
 
 void PostedCall::post()
 {

@@ -78,8 +78,7 @@ inline QStyleOptionButton button_option(const QAbstractButton* button)
 // indent, which a framed label with none set takes as half an 'x'.
 inline QRect label_text_rect(const QLabel* label)
 {
-    QRect rect = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
-                                                -label->margin());
+    QRect rect = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
     int indent = label->indent();
     if (indent < 0 && label->frameWidth() > 0)
         indent = label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - label->margin();
@@ -123,8 +122,8 @@ inline std::optional<TextRoom> text_room(const QWidget* control)
             for (int i = 0; i < lines.size(); ++i)
                 if (!lines[i].trimmed().isEmpty())
                     last_shown = i;
-            found.needed.setHeight(
-                (last_shown + 1) * label->fontMetrics().lineSpacing() - label->fontMetrics().leading());
+            found.needed.setHeight((last_shown + 1) * label->fontMetrics().lineSpacing()
+                                   - label->fontMetrics().leading());
         }
     } else {
         return std::nullopt;

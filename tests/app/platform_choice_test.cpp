@@ -18,7 +18,10 @@ struct EnvironmentCase {
     std::vector<DisplayServer> candidates;
 };
 
-void PrintTo(const EnvironmentCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EnvironmentCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ChoosePlatform : public testing::TestWithParam<EnvironmentCase> {};
 

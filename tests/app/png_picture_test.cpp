@@ -1,6 +1,7 @@
+#include "app/png_picture.h"
+
 #include "app/banner_label.h"
 #include "app/main_window.h"
-#include "app/png_picture.h"
 
 #include <QFile>
 #include <QImage>

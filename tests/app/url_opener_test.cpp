@@ -22,15 +22,16 @@ void UrlOpenerTest::browserUrlCarriesEveryTypedCharacter_data()
     QTest::newRow("host and path") << base + "example.org/a" << base + "example.org/a";
     QTest::newRow("typed scheme stays") << base + "http://example.org/a" << base + "http://example.org/a";
     QTest::newRow("chinese as utf-8") << base + "ok \xD6\xD0" << base + "ok%20%E4%B8%AD";
-    QTest::newRow("full-width colon as utf-8") << base + "a\xA3\xBA" "80" << base + "a%EF%BC%9A80";
+    QTest::newRow("full-width colon as utf-8") << base
+            + "a\xA3\xBA"
+              "80" << base + "a%EF%BC%9A80";
     QTest::newRow("blanks kept, not trimmed") << base + " a b " << base + "%20a%20b%20";
     QTest::newRow("percent is not read as an escape") << base + "a%41" << base + "a%2541";
-    QTest::newRow("hash and question mark stay in the path")
-        << base + "h/ok#top?b=1&c" << base + "h/ok%23top%3Fb=1&c";
+    QTest::newRow("hash and question mark stay in the path") << base + "h/ok#top?b=1&c" << base + "h/ok%23top%3Fb=1&c";
     QTest::newRow("delimiters stay") << base + "!$&'()*+,;=:@/" << base + "!$&'()*+,;=:@/";
     QTest::newRow("unreserved stay") << base + "a-b.c_d~e" << base + "a-b.c_d~e";
-    QTest::newRow("brackets, quotes and braces encoded") << base + "[\"{|}\\^`<>]"
-                                                         << base + "%5B%22%7B%7C%7D%5C%5E%60%3C%3E%5D";
+    QTest::newRow("brackets, quotes and braces encoded")
+        << base + "[\"{|}\\^`<>]" << base + "%5B%22%7B%7C%7D%5C%5E%60%3C%3E%5D";
 }
 
 void UrlOpenerTest::browserUrlCarriesEveryTypedCharacter()

@@ -1,9 +1,8 @@
-#include "look_checks.h"
-
 #include "app/main_window.h"
 #include "app/site_window.h"
 #include "app/url_opener.h"
 #include "find_control.h"
+#include "look_checks.h"
 #include "sitecheck/message_presenter.h"
 
 #include <QApplication>
@@ -202,7 +201,8 @@ void WindowLookTest::borderedLabelsDrawFromTheirBorder()
     auto is_ink = [&](int x, int y) {
         const QColor pixel = image.pixelColor(x, y);
         return std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green())
-            + std::abs(pixel.blue() - background.blue()) > 96;
+            + std::abs(pixel.blue() - background.blue())
+            > 96;
     };
 
     // Inside the border, in device pixels.
@@ -220,12 +220,13 @@ void WindowLookTest::borderedLabelsDrawFromTheirBorder()
     const QString text = label->text().trimmed();
     const QRect glyph = label->fontMetrics().tightBoundingRect(text.left(1));
     const int glyph_left = int(std::floor(std::max(0, glyph.left()) * ratio));
-    const QString where = QStringLiteral("scale %1: ink at %2,%3 device pixels; border ends at %4, glyph ink starts %5 in")
-                              .arg(ratio)
-                              .arg(first_column)
-                              .arg(first_row)
-                              .arg(inner)
-                              .arg(glyph_left);
+    const QString where =
+        QStringLiteral("scale %1: ink at %2,%3 device pixels; border ends at %4, glyph ink starts %5 in")
+            .arg(ratio)
+            .arg(first_column)
+            .arg(first_row)
+            .arg(inner)
+            .arg(glyph_left);
     qInfo().noquote() << where;
     QVERIFY2(first_column - inner <= glyph_left + 1, qPrintable(QStringLiteral("indented: ") + where));
     if (fromTheTop) {
