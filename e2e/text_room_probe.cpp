@@ -6,8 +6,7 @@
 
 #include "app/main_window.h"
 #include "app/site_window.h"
-#include "app/url_opener.h"
-#include "sitecheck/message_presenter.h"
+#include "silent_site_devices.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,16 +22,6 @@
 #include <cstdio>
 
 namespace {
-
-class SilentPresenter final : public MessagePresenter {
-public:
-    void show_message(const Text&) override {}
-};
-
-class SilentOpener final : public UrlOpener {
-public:
-    void open_url_in_browser(const Text&) override {}
-};
 
 // The part of a label that QLabel draws its text in.
 qreal label_room(const QLabel& label)

@@ -1,9 +1,8 @@
 #include "app/main_window.h"
 #include "app/site_window.h"
-#include "app/url_opener.h"
 #include "find_control.h"
 #include "look_checks.h"
-#include "sitecheck/message_presenter.h"
+#include "silent_site_devices.h"
 
 #include <QApplication>
 #include <QImage>
@@ -20,22 +19,12 @@
 
 namespace {
 
-class NoPresenter final : public MessagePresenter {
-public:
-    void show_message(const Text&) override {}
-};
-
-class NoOpener final : public UrlOpener {
-public:
-    void open_url_in_browser(const Text&) override {}
-};
-
 enum class Window { Main, Site };
 
 std::unique_ptr<QWidget> open_window(Window which)
 {
-    static NoPresenter presenter;
-    static NoOpener opener;
+    static SilentPresenter presenter;
+    static SilentOpener opener;
     std::unique_ptr<QWidget> window;
     if (which == Window::Main)
         window = std::make_unique<MainWindow>();
