@@ -50,8 +50,9 @@ add_custom_target(kelvane_compressed_docs ALL DEPENDS ${kelvane_changelog_gz} ${
 install(FILES ${kelvane_changelog_gz} DESTINATION ${kelvane_doc_dir})
 install(FILES ${kelvane_manual_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-# Theme icons: the 256 pixel picture is the one built into the program, the
-# smaller ones are committed resizes of it, so the build needs no image tool.
+# Theme icons: the 256 pixel picture is the original, the smaller ones are
+# committed resizes of it, so the build needs no image tool; the program's
+# window icon is built from the 32 and 64 pixel ones.
 # Remade after the picture changes, for each size N, with ImageMagick:
 #   convert src/app/resources/kelvane.png -filter Lanczos -resize NxN -strip
 #           -define png:exclude-chunks=date,time PNG32:packaging/icons/kelvane-N.png

@@ -2,7 +2,7 @@
 #include "app/display_probe.h"
 #include "app/main_window.h"
 #include "app/platform_choice.h"
-#include "app/png_picture.h"
+#include "app/window_layout.h"
 
 #include <QApplication>
 
@@ -64,7 +64,7 @@ int main(int argc, char* argv[])
         return EXIT_FAILURE;
 
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(png_icon(QStringLiteral(":/kelvane/kelvane.png")));
+    QApplication::setWindowIcon(kelvane_icon());
     QGuiApplication::setDesktopFileName(QStringLiteral(KELVANE_APP_ID));
 
     auto* window = new MainWindow; // deletes itself when closed

@@ -35,7 +35,7 @@ QLabel* status_label(const Text& text, QWidget* parent)
 
 MainWindow::MainWindow() : QWidget(nullptr, kWindowFlags)
 {
-    outer_size_ = set_up_fixed_window(this, kMainCaption, QStringLiteral(":/kelvane/kelvane.png"), kOuterSize);
+    outer_size_ = set_up_fixed_window(this, kMainCaption, kelvane_icon(), kOuterSize);
 
     // Created bottom of the stack first: a later sibling lies on top.
     auto* banner =

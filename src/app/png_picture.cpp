@@ -20,7 +20,10 @@ QPixmap png_pixmap(const QString& path, int scale)
     return pixmap;
 }
 
-QIcon png_icon(const QString& path)
+QIcon png_icon(const QStringList& paths)
 {
-    return QIcon(png_pixmap(path));
+    QIcon icon;
+    for (const QString& path : paths)
+        icon.addPixmap(png_pixmap(path));
+    return icon;
 }

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 // The program's pictures are PNG files among its resources. Each is decoded
 // when it is first asked for, by Qt's built-in PNG reader alone, and kept in
@@ -12,5 +13,5 @@
 // `scale`: device pixels per logical pixel that the picture is drawn for.
 QPixmap png_pixmap(const QString& path, int scale = 1);
 
-// A window icon of one size, the picture's own.
-QIcon png_icon(const QString& path);
+// A window icon offering each picture at its own size.
+QIcon png_icon(const QStringList& paths);

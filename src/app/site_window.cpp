@@ -1,6 +1,7 @@
 #include "app/site_window.h"
 
 #include "app/layout_texts.h"
+#include "app/png_picture.h"
 #include "app/text_codec.h"
 #include "app/url_opener.h"
 #include "app/window_layout.h"
@@ -59,7 +60,7 @@ QLabel* bordered_label(const Text& text, QWidget* parent)
 SiteWindow::SiteWindow(MessagePresenter& presenter, UrlOpener& opener, int site_port)
     : QWidget(nullptr, kWindowFlags), opener_(opener)
 {
-    set_up_fixed_window(this, kSiteCaption, QStringLiteral(":/kelvane/site.png"), kOuterSize);
+    set_up_fixed_window(this, kSiteCaption, png_icon({QStringLiteral(":/kelvane/site.png")}), kOuterSize);
 
     address_ = place(new QLineEdit(this), "编辑框1", {80, 32, 264, 40});
     address_->setMaxLength(std::numeric_limits<int>::max());

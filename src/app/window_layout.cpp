@@ -33,11 +33,11 @@ void set_layout_look(QWidget& window)
     window.setPalette(palette);
 }
 
-OuterSize* set_up_fixed_window(QWidget* window, const Text& caption, const QString& icon, QSize outer)
+OuterSize* set_up_fixed_window(QWidget* window, const Text& caption, const QIcon& icon, QSize outer)
 {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(to_qstring(caption));
-    window->setWindowIcon(png_icon(icon));
+    window->setWindowIcon(icon);
     set_layout_look(*window);
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
@@ -46,6 +46,11 @@ OuterSize* set_up_fixed_window(QWidget* window, const Text& caption, const QStri
     auto* outer_size = new OuterSize(window, outer);
     outer_size->centre_on_screen();
     return outer_size;
+}
+
+QIcon kelvane_icon()
+{
+    return png_icon({QStringLiteral(":/kelvane/kelvane-32.png"), QStringLiteral(":/kelvane/kelvane-64.png")});
 }
 
 void set_always_on_top(QWidget* window, bool on)

@@ -8,6 +8,7 @@
 #include <QString>
 
 class OuterSize;
+class QIcon;
 class QWidget;
 
 // What both windows' fixed layouts are built with.
@@ -36,7 +37,11 @@ void set_layout_look(QWidget& window);
 
 // Makes `window` a top-level window of a fixed outer size, centred, with its
 // caption, icon and layout look, closed by Esc from any control and destroyed on close.
-OuterSize* set_up_fixed_window(QWidget* window, const Text& caption, const QString& icon, QSize outer);
+OuterSize* set_up_fixed_window(QWidget* window, const Text& caption, const QIcon& icon, QSize outer);
+
+// The program's icon at the sizes window managers draw in title bars and
+// switchers; the desktop's own icon theme holds the larger ones.
+QIcon kelvane_icon();
 
 // Sets or clears always-on-top on a shown window without hiding, moving,
 // resizing or activating it.

@@ -81,7 +81,8 @@ void MainWindowTest::startsSingleAndAboveOtherWindows()
     QVERIFY(find_control<QCheckBox>(window, "选择框2")->isChecked());
     QVERIFY(!find_control<QCheckBox>(window, "选择框1")->isChecked());
     QCOMPARE(window.windowTitle().left(8), QStringLiteral("Kelvane "));
-    QVERIFY(!window.windowIcon().isNull());
+    // Window managers draw the icon small; a larger picture only costs the start.
+    QCOMPARE(window.windowIcon().availableSizes(), (QList<QSize>{QSize(32, 32), QSize(64, 64)}));
 
     QCOMPARE(window.outer_height(), 140);
     QCOMPARE(window.minimumSize(), window.maximumSize());

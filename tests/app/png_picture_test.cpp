@@ -55,7 +55,7 @@ void PngPictureTest::picturesDecodeAtTheirOwnSize_data()
 
     QTest::newRow("banner") << ":/kelvane/banner.png" << 1 << QSize(327, 32);
     QTest::newRow("double-size banner") << ":/kelvane/banner@2x.png" << 2 << QSize(654, 64);
-    QTest::newRow("main window icon") << ":/kelvane/kelvane.png" << 1 << QSize(256, 256);
+    QTest::newRow("main window icon") << ":/kelvane/kelvane-64.png" << 1 << QSize(64, 64);
     QTest::newRow("site window icon") << ":/kelvane/site.png" << 1 << QSize(128, 128);
 }
 
@@ -76,7 +76,7 @@ void PngPictureTest::aPictureUsedTwiceIsDecodedOnce()
 {
     MainWindow first;
     MainWindow second;
-    const QSize icon_size(256, 256);
+    const QSize icon_size(64, 64);
     QVERIFY2(first.windowIcon().pixmap(icon_size).cacheKey() == second.windowIcon().pixmap(icon_size).cacheKey(),
              "two windows with the same icon hold two decoded copies of it");
 }
