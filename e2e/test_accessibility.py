@@ -21,13 +21,18 @@ class AccessibilityTest(DesktopTestCase):
         for role, name in (("push button", "PING"), ("push button", "检测网站存活"),
                            ("check box", "持续PING"), ("check box", "前端显示"),
                            ("label", "IP:端口"), ("label", "Kelvane"),
-                           ("text", "IP:端口"), ("text", "PING日志")):
+                           ("text", "IP:端口")):
             with self.subTest(role=role, name=name):
                 self.assertEqual(len(find(objects, role, name)), 1)
         self.assertEqual(find(objects, "text", "IP:端口")[0]["text"], "www.example.com:80")
         self.assertIn("checked", find(objects, "check box", "前端显示")[0]["states"])
         self.assertNotIn("checked", find(objects, "check box", "持续PING")[0]["states"])
-        self.assertNotIn("showing", find(objects, "text", "PING日志")[0]["states"])  # single mode
+        # The log is out of view in single mode, and announced once continuous mode shows it.
+        self.assertEqual([o for o in find(objects, "text", "PING日志") if "showing" in o["states"]], [])
+        self.desktop.click(app.main, *CONTINUOUS_BOX)
+        logs = wait_until(lambda: [o for o in find(self.desktop.accessible_objects(), "text", "PING日志")
+                                   if "showing" in o["states"]], what="the log announced")
+        self.assertEqual(len(logs), 1)
 
     def focus_order(self, app, stops, key="Tab"):
         self.desktop.click(app.main, *TARGET_BOX)

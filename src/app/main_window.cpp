@@ -57,6 +57,32 @@ MainWindow::MainWindow() : QWidget(nullptr, kWindowFlags)
     front_box_ = place(new QCheckBox(to_qstring(kFrontDisplay), this), "选择框2", {250, 93, 68, 16});
     front_box_->setChecked(true);
 
+    auto* site_button = place(new QPushButton(to_qstring(kSiteButton), this), "按钮12", {104, 88, 112, 24});
+
+    setTabOrder(target, ping_button);
+    setTabOrder(ping_button, continuous_box_);
+    setTabOrder(continuous_box_, site_button);
+    setTabOrder(site_button, front_box_);
+    target->setFocus();
+
+    controls_ = std::make_shared<MainWindowControls>(
+        MainWindowControls::Widgets{this, ping_button, status, [this] { return log_box(); }}, to_text(target->text()),
+        kCaptionPing);
+    connect(target, &QLineEdit::textChanged, this,
+            [this](const QString& text) { controls_->set_target_text(to_text(text)); });
+
+    connect(ping_button, &QPushButton::clicked, this, &MainWindow::start_ping_worker);
+    connect(site_button, &QPushButton::clicked, this, [] { open_site_window(); });
+    connect(continuous_box_, &QCheckBox::clicked, this, &MainWindow::apply_continuous_mode);
+    connect(front_box_, &QCheckBox::clicked, this, &MainWindow::apply_front_display);
+}
+
+// The log is made when continuous mode or a line first needs it: a box no one
+// has seen yet should not cost every start its text engine and scroll bars.
+QPlainTextEdit* MainWindow::log_box()
+{
+    if (log_ != nullptr)
+        return log_;
     log_ = place(new QPlainTextEdit(this), "编辑框2", {2, 116, 315, 152});
     log_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -67,28 +93,11 @@ MainWindow::MainWindow() : QWidget(nullptr, kWindowFlags)
     set_colour(log_, QPalette::Text, Qt::black);
     set_colour(log_, QPalette::Base, QColor(187, 233, 255));
     log_->setAccessibleName(to_qstring(kLogName));
+    setTabOrder(front_box_, log_);
     // Out of view in single mode whatever the frame: a window manager whose
     // title bar is thinner than the layout's would show its top rows.
-    log_->hide();
-
-    auto* site_button = place(new QPushButton(to_qstring(kSiteButton), this), "按钮12", {104, 88, 112, 24});
-
-    setTabOrder(target, ping_button);
-    setTabOrder(ping_button, continuous_box_);
-    setTabOrder(continuous_box_, site_button);
-    setTabOrder(site_button, front_box_);
-    setTabOrder(front_box_, log_);
-    target->setFocus();
-
-    controls_ = std::make_shared<MainWindowControls>(
-        MainWindowControls::Widgets{this, ping_button, status, log_}, to_text(target->text()), kCaptionPing);
-    connect(target, &QLineEdit::textChanged, this,
-            [this](const QString& text) { controls_->set_target_text(to_text(text)); });
-
-    connect(ping_button, &QPushButton::clicked, this, &MainWindow::start_ping_worker);
-    connect(site_button, &QPushButton::clicked, this, [] { open_site_window(); });
-    connect(continuous_box_, &QCheckBox::clicked, this, &MainWindow::apply_continuous_mode);
-    connect(front_box_, &QCheckBox::clicked, this, &MainWindow::apply_front_display);
+    log_->setVisible(continuous_box_->isChecked());
+    return log_;
 }
 
 MainWindow::~MainWindow()
@@ -110,10 +119,10 @@ void MainWindow::apply_continuous_mode()
 {
     if (continuous_box_->isChecked()) {
         outer_size_->set_outer_height(kContinuousHeight);
-        log_->show();
+        log_box()->show();
         controls_->set_caption(kCaptionStart);
     } else {
-        log_->hide();
+        log_box()->hide();
         outer_size_->set_outer_height(kOuterSize.height());
         controls_->set_caption(kCaptionPing);
     }

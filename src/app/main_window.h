@@ -28,10 +28,11 @@ private:
     void start_ping_worker();
     void apply_continuous_mode();
     void apply_front_display();
+    QPlainTextEdit* log_box(); // made on first use
 
     QCheckBox* continuous_box_ = nullptr; // 选择框1
     QCheckBox* front_box_ = nullptr;      // 选择框2
-    QPlainTextEdit* log_ = nullptr;       // 编辑框2
+    QPlainTextEdit* log_ = nullptr;       // 编辑框2, once made
     OuterSize* outer_size_ = nullptr;
     std::shared_ptr<MainWindowControls> controls_;
 };

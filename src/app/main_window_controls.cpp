@@ -129,5 +129,5 @@ void MainWindowControls::show_log()
     Text joined;
     for (const Text& line : lines)
         joined += line;
-    append_to_log_box(widgets_.log, to_qstring(joined));
+    append_to_log_box(widgets_.log_box(), to_qstring(joined));
 }

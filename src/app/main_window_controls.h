@@ -2,6 +2,7 @@
 
 #include "probe/main_controls.h"
 
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -22,7 +23,7 @@ public:
         QWidget* window = nullptr;
         QPushButton* ping_button = nullptr;
         QLabel* status = nullptr;
-        QPlainTextEdit* log = nullptr;
+        std::function<QPlainTextEdit*()> log_box; // makes the log box on first use
     };
 
     // UI thread only.

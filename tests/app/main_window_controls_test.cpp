@@ -7,6 +7,7 @@
 #include "probe/ping_run.h"
 #include "probe/probe_texts.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -85,6 +86,7 @@ void MainWindowControlsTest::concurrentAppendsKeepEveryLineWhole()
     for (auto& worker : workers)
         worker.join();
 
+    QTRY_VERIFY2(window.findChild<QPlainTextEdit*>("编辑框2"), "the first lines made no log box");
     auto* log = find_control<QPlainTextEdit>(window, "编辑框2");
     QTRY_COMPARE(log->blockCount(), kWorkers * kLines + 1);
     const QStringList lines = log->toPlainText().split('\n');
@@ -105,8 +107,9 @@ void MainWindowControlsTest::eachBatchOfLogLinesAddsOnlyNewLines()
 {
     MainWindow window;
     auto controls = window.controls();
-    auto* log = find_control<QPlainTextEdit>(window, "编辑框2");
     std::thread([controls] { controls->append_to_log("first\r\n"); }).join();
+    QTRY_VERIFY2(window.findChild<QPlainTextEdit*>("编辑框2"), "the first line made no log box");
+    auto* log = find_control<QPlainTextEdit>(window, "编辑框2");
     QTRY_COMPARE(log->toPlainText(), QStringLiteral("first\n"));
     std::thread([controls] {
         controls->append_to_log("second\r\n");
@@ -139,6 +142,7 @@ void MainWindowControlsTest::onlyOneOfManyRacingStartClicksStartsARun()
 void MainWindowControlsTest::userTextInTheLogStaysAndLinesFollowIt()
 {
     MainWindow window;
+    QTest::mouseClick(find_control<QCheckBox>(window, "选择框1"), Qt::LeftButton); // the log comes into view
     auto* log = find_control<QPlainTextEdit>(window, "编辑框2");
     log->setPlainText(QStringLiteral("typed by hand"));
     QTextCursor selection(log->document());

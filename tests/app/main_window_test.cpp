@@ -39,7 +39,6 @@ void MainWindowTest::startsInItsLayout_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("site button") << "按钮12" << QRect(104, 88, 112, 24) << "检测网站存活";
-    QTest::newRow("log") << "编辑框2" << QRect(2, 116, 315, 152) << "";
     QTest::newRow("front display") << "选择框2" << QRect(250, 93, 68, 16) << "前端显示";
     QTest::newRow("continuous ping") << "选择框1" << QRect(4, 93, 72, 16) << "持续PING";
     QTest::newRow("status") << "标签3" << QRect(8, 69, 304, 24)
@@ -118,8 +117,7 @@ void MainWindowTest::logIsOutOfViewInSingleModeAndKeepsItsLines()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* box = find_control<QCheckBox>(window, "选择框1");
-    auto* log = find_control<QPlainTextEdit>(window, "编辑框2");
-    QVERIFY2(!log->isVisible(), "no frame height can bring the log into view in single mode");
+    QVERIFY2(!window.findChild<QPlainTextEdit*>("编辑框2"), "the log was made before anything needed it");
 
     // Lines that reach the log while it is out of view, more than it shows.
     QStringList written;
@@ -127,6 +125,9 @@ void MainWindowTest::logIsOutOfViewInSingleModeAndKeepsItsLines()
         written << QStringLiteral("第%1行").arg(i);
         window.controls()->append_to_log(to_text(written.last() + QStringLiteral("\r\n")));
     }
+    QTRY_VERIFY2(window.findChild<QPlainTextEdit*>("编辑框2"), "the lines made no log box");
+    auto* log = find_control<QPlainTextEdit>(window, "编辑框2");
+    QVERIFY2(!log->isVisible(), "no frame height can bring the log into view in single mode");
     auto held = [log] { return log->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts); };
     QTRY_COMPARE(held(), written);
 
@@ -162,19 +163,22 @@ void MainWindowTest::frontDisplayFollowsItsBox()
 void MainWindowTest::escapeClosesFromAnyControl_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char* name : {"编辑框1", "按钮1", "选择框1", "按钮12", "选择框2", "编辑框2"})
-        QTest::newRow(name) << QString::fromUtf8(name);
+    QTest::addColumn<bool>("continuous");
+    for (const char* name : {"编辑框1", "按钮1", "选择框1", "按钮12", "选择框2"})
+        QTest::newRow(name) << QString::fromUtf8(name) << false;
+    QTest::newRow("编辑框2") << QStringLiteral("编辑框2") << true; // the log, in view in continuous mode
 }
 
 void MainWindowTest::escapeClosesFromAnyControl()
 {
     QFETCH(QString, name);
+    QFETCH(bool, continuous);
     QPointer<MainWindow> window = new MainWindow; // deletes itself on close
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    auto* focus = find_control<QWidget>(*window, name);
-    if (!focus->isVisible()) // the log, in view in continuous mode
+    if (continuous)
         QTest::mouseClick(find_control<QCheckBox>(*window, "选择框1"), Qt::LeftButton);
+    auto* focus = find_control<QWidget>(*window, name);
     QTRY_VERIFY(focus->isVisible());
     focus->setFocus();
     QTRY_VERIFY(focus->hasFocus());

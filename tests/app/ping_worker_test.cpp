@@ -50,7 +50,8 @@ void PingWorkerTest::singleProbeShowsItsOutcome()
     if (listening)
         QVERIFY2(status->text().endsWith(QStringLiteral("Ms")), qPrintable(status->text()));
     QCOMPARE(find_control<QPushButton>(window, "按钮1")->text(), QStringLiteral("PING"));
-    QVERIFY(find_control<QPlainTextEdit>(window, "编辑框2")->toPlainText().isEmpty());
+    const auto* log = window.findChild<QPlainTextEdit*>("编辑框2");
+    QVERIFY2(log == nullptr || log->toPlainText().isEmpty(), "a single PING wrote to the log");
 }
 
 void PingWorkerTest::continuousRunLogsUntilTheSecondClick()
