@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Start-up time to the main window mapped, and resident memory one second
-# later, of Kelvane against two floors of the same size, on an X display of its
-# own with a window manager: a Qt window showing one label of Chinese text
-# (the floor: it loads the fonts and text layout that any Chinese window must)
-# and, for scale, a bare Qt window that draws no text. Medians of
-# $KELVANE_STARTS starts each (default 20), the three taken in turns so that a
-# change in the machine's load falls on all alike. Prints four rows of the
-# bench table.
+# Start-up time to the main window mapped and to its first frame drawn, and
+# resident memory one second after the map, of Kelvane against two floors of
+# the same size, on an X display of its own with a window manager: a Qt window
+# showing one label of Chinese text (the floor: it loads the fonts and text
+# layout that any Chinese window must) and, for scale, a bare Qt window that
+# draws no text. The first frame is when the user sees the window's text,
+# whether a program measures its text before the map or only when it paints.
+# Medians of $KELVANE_STARTS starts each (default 20), the three taken in turns
+# so that a change in the machine's load falls on all alike. Prints five rows
+# of the bench table.
 #   bench/ui/startup_bench.sh          (the build in $KELVANE_BUILD, default build-release)
 set -euo pipefail
 self=$(realpath "$0")
@@ -49,6 +51,8 @@ scale_row() { # figure, Kelvane's value, the bare window's, unit, divisor
 }
 row "start-up to window mapped, vs a window with one Chinese label" \
     "$(median "$tmp/kelvane" 1)" "$(median "$tmp/floor" 1)" ms 1
+row "start-up to first frame drawn, vs a window with one Chinese label" \
+    "$(median "$tmp/kelvane" 4)" "$(median "$tmp/floor" 4)" ms 1
 row "resident memory after start, vs a window with one Chinese label" \
     "$(median "$tmp/kelvane" 2)" "$(median "$tmp/floor" 2)" MiB 1024
 scale_row "start-up to window mapped, vs a bare window without text" \
@@ -58,6 +62,8 @@ scale_row "resident memory after start, vs a bare window without text" \
 echo "start-up: $starts starts each, in turns, load average $(cut -d' ' -f1-3 /proc/loadavg) at the end;" \
     "to mapped, Kelvane ms:" $(cut -d' ' -f1 "$tmp/kelvane") \
     "; Chinese label ms:" $(cut -d' ' -f1 "$tmp/floor") "; bare ms:" $(cut -d' ' -f1 "$tmp/bare") >&2
+echo "start-up: median time to first frame drawn, Kelvane $(median "$tmp/kelvane" 4) ms," \
+    "Chinese label $(median "$tmp/floor" 4) ms, bare $(median "$tmp/bare" 4) ms" >&2
 # CPU time to the window mapped is what start-up costs when the machine is not
 # busy with anything else.
 echo "start-up: median CPU time to mapped, Kelvane $(median "$tmp/kelvane" 3) ms," \

@@ -1,16 +1,18 @@
 // Starts a program and measures how long it takes until a window of its own
 // is viewable on the X display (mapped by the window manager, frame and all),
-// then reads the program's resident memory one second later and ends it.
+// and until the program first draws into that window, then reads the
+// program's resident memory one second later and ends it.
 //   window_map_watch PROGRAM [ARGS...]
-// prints "<milliseconds> <KiB> <CPU milliseconds>" on success, the last being
-// the CPU time all the program's threads had used when the window came (less
-// at the mercy of other load on the machine than the first); exits 1 when no
-// window came.
-// It listens for the map events of the root window rather than polling, so
-// it costs the program under test nothing while it starts.
+// prints "<milliseconds> <KiB> <CPU milliseconds> <first frame milliseconds>"
+// on success, the third being the CPU time all the program's threads had used
+// when the window came (less at the mercy of other load on the machine than
+// the first); exits 1 when no window or no drawing came.
+// It listens for the map and damage events of the root window rather than
+// polling, so it costs the program under test nothing while it starts.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -22,8 +24,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -123,27 +127,113 @@ void end_process(pid_t pid)
     }
 }
 
+// A drawing on the screen, in root coordinates, and when it was reported.
+struct Drawing {
+    Clock::time_point when;
+    XRectangle area;
+};
+
+// What the root window reports: the windows mapped on it, and, through a
+// damage object on it that reports raw rectangles, every drawing anywhere on
+// the screen, into child windows too.
+class ScreenEvents {
+public:
+    explicit ScreenEvents(Display* display) : display_(display)
+    {
+        int error_base = 0;
+        if (XDamageQueryExtension(display, &damage_event_base_, &error_base) == 0)
+            return;
+        XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+        XDamageCreate(display, DefaultRootWindow(display), XDamageReportRawRectangles);
+        XSync(display, False);
+        ready_ = true;
+    }
+
+    bool ready() const { return ready_; }
+
+    // Takes in what the server has sent, after waiting up to `wait` for it.
+    void serve(std::chrono::milliseconds wait)
+    {
+        if (XPending(display_) == 0) {
+            pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+            poll(&connection, 1, static_cast<int>(wait.count()));
+        }
+        while (XPending(display_) > 0) {
+            XEvent event{};
+            XNextEvent(display_, &event);
+            if (event.type == MapNotify)
+                mapped.push_back(event.xmap.window);
+            else if (event.type == damage_event_base_ + XDamageNotify)
+                drawings.push_back({Clock::now(), reinterpret_cast<const XDamageNotifyEvent&>(event).area});
+        }
+    }
+
+    std::vector<Window> mapped;
+    std::vector<Drawing> drawings;
+
+private:
+    Display* display_;
+    int damage_event_base_ = 0;
+    bool ready_ = false;
+};
+
 // Waits for the map events on the root until one brings a viewable window of
 // `pid`. None when the program ended or the time ran out.
-Window wait_for_window(Display* display, pid_t pid, Clock::time_point deadline)
+Window wait_for_window(Display* display, ScreenEvents& events, pid_t pid, Clock::time_point deadline)
 {
     const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", False);
-    pollfd connection{ConnectionNumber(display), POLLIN, 0};
     Window candidate = None; // found, but not yet viewable
     while (Clock::now() < deadline) {
-        while (XPending(display) > 0) {
-            XEvent event{};
-            XNextEvent(display, &event);
-            if (event.type == MapNotify && candidate == None)
-                candidate = find_window_of(display, event.xmap.window, pid, pid_atom, 3);
-        }
+        events.serve(candidate != None ? 1ms : 50ms);
+        for (const Window window : events.mapped)
+            if (candidate == None)
+                candidate = find_window_of(display, window, pid, pid_atom, 3);
+        events.mapped.clear();
         if (candidate != None && viewable(display, candidate))
             return candidate;
         if (waitpid(pid, nullptr, WNOHANG) != 0)
             return None;
-        poll(&connection, 1, candidate != None ? 1 : 50);
     }
     return None;
+}
+
+// The window's own area in root coordinates, where it is now: the window
+// manager may still be moving its frame.
+XRectangle area_on_screen(Display* display, Window window)
+{
+    XWindowAttributes attributes{};
+    int x = 0;
+    int y = 0;
+    Window child = None;
+    XGetWindowAttributes(display, window, &attributes);
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return {static_cast<short>(x), static_cast<short>(y), static_cast<unsigned short>(attributes.width),
+            static_cast<unsigned short>(attributes.height)};
+}
+
+bool inside(const XRectangle& drawn, const XRectangle& window)
+{
+    return drawn.x >= window.x && drawn.y >= window.y && drawn.x + drawn.width <= window.x + window.width
+        && drawn.y + drawn.height <= window.y + window.height;
+}
+
+// When the program first drew into `window`: the first drawing reported that
+// lies wholly inside it. The frame that the window manager draws around it
+// lies outside, and so does its drawing. The time ran out when none came.
+std::optional<Clock::time_point> wait_for_first_frame(Display* display, ScreenEvents& events, Window window,
+                                                      Clock::time_point deadline)
+{
+    while (Clock::now() < deadline) {
+        if (!events.drawings.empty()) {
+            const XRectangle area = area_on_screen(display, window);
+            for (const Drawing& drawing : events.drawings)
+                if (inside(drawing.area, area))
+                    return drawing.when;
+            events.drawings.clear();
+        }
+        events.serve(50ms);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -161,8 +251,11 @@ int main(int argc, char** argv)
     }
     XSetErrorHandler(ignore_x_error);
     fcntl(ConnectionNumber(display), F_SETFD, FD_CLOEXEC);
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-    XSync(display, False);
+    ScreenEvents events(display);
+    if (!events.ready()) {
+        std::fprintf(stderr, "window_map_watch: the X display has no DAMAGE extension\n");
+        return 2;
+    }
 
     const auto start = Clock::now();
     const pid_t pid = fork();
@@ -173,21 +266,26 @@ int main(int argc, char** argv)
         _exit(127);
     }
 
-    const Window window = wait_for_window(display, pid, start + kMapLimit);
+    const Window window = wait_for_window(display, events, pid, start + kMapLimit);
     const auto mapped = Clock::now();
     const double cpu_to_map_ms = cpu_ms(pid);
-    if (window == None) {
-        std::fprintf(stderr, "window_map_watch: %s showed no window\n", argv[1]);
+    const auto first_frame =
+        window != None ? wait_for_first_frame(display, events, window, start + kMapLimit) : std::nullopt;
+    if (!first_frame) {
+        std::fprintf(stderr, "window_map_watch: %s showed %s\n", argv[1],
+                     window == None ? "no window" : "a window but drew nothing into it");
         end_process(pid);
         XCloseDisplay(display);
         return 1;
     }
-    std::this_thread::sleep_for(kMemoryDelay);
+    std::this_thread::sleep_until(mapped + kMemoryDelay);
     const long kib = resident_kib(pid);
     end_process(pid);
     XCloseDisplay(display);
 
-    std::printf(
-        "%.1f %ld %.1f\n", std::chrono::duration<double, std::milli>(mapped - start).count(), kib, cpu_to_map_ms);
+    const auto ms_since_start = [start](Clock::time_point when) {
+        return std::chrono::duration<double, std::milli>(when - start).count();
+    };
+    std::printf("%.1f %ld %.1f %.1f\n", ms_since_start(mapped), kib, cpu_to_map_ms, ms_since_start(*first_frame));
     return 0;
 }
