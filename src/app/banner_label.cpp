@@ -11,9 +11,7 @@ BannerLabel::BannerLabel(const QString& picture_path, const QString& double_size
 
 void BannerLabel::paintEvent(QPaintEvent*)
 {
-    const int scale = devicePixelRatioF() > 1.0 ? 2 : 1;
-    if (shown_.isNull() || shown_.devicePixelRatio() != scale)
-        shown_ = scale == 2 ? png_pixmap(double_size_path_, 2) : png_pixmap(picture_path_);
+    const bool sharp = devicePixelRatioF() > 1.0;
     QPainter painter(this);
-    painter.drawTiledPixmap(rect(), shown_);
+    painter.drawTiledPixmap(rect(), sharp ? png_pixmap(double_size_path_, 2) : png_pixmap(picture_path_));
 }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include <QLabel>
-#include <QPixmap>
 #include <QString>
 
 // A label that shows a picture tiled from its top-left corner, drawn from its
 // double-size twin on screens with more than one device pixel per logical
-// pixel so that it stays sharp. Each picture is decoded when first painted:
-// a screen of one scale never needs the other.
+// pixel so that it stays sharp. Each picture is decoded when first painted,
+// and kept by png_pixmap: a screen of one scale never needs the other.
 class BannerLabel : public QLabel {
     Q_OBJECT
 public:
@@ -19,5 +18,4 @@ protected:
 private:
     QString picture_path_;
     QString double_size_path_;
-    QPixmap shown_;
 };
