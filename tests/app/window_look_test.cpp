@@ -5,6 +5,7 @@
 #include "silent_site_devices.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -147,6 +148,8 @@ void WindowLookTest::everyTextStandsOutFromItsBackground()
 
     const auto shown = open_window(window);
     QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    if (window == Window::Main) // the log box is made when continuous mode first shows it
+        QTest::mouseClick(find_control<QCheckBox>(*shown, "选择框1"), Qt::LeftButton);
 
     int measured = 0;
     for (const QWidget* control : shown->findChildren<QWidget*>()) {
