@@ -23,10 +23,16 @@
 // What the user can read in a window: whether each text fits the room its
 // control gives it, and how far each text stands out from what lies under it.
 
+// The lines of a control's text, blank ones included.
+inline QStringList text_lines(const QString& text)
+{
+    return text.split(QRegularExpression(QStringLiteral("\r\n|\n")));
+}
+
 // The lines a control shows, without the blank ones.
 inline QStringList shown_lines(const QString& text)
 {
-    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n")));
+    QStringList lines = text_lines(text);
     lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
     return lines;
 }
@@ -117,7 +123,7 @@ inline std::optional<TextRoom> text_room(const QWidget* control)
         if (label->wordWrap()) {
             // The lines stand one under another from the top; blank lines at
             // the end may fall below the edge.
-            const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n")));
+            const QStringList lines = text_lines(text);
             int last_shown = 0;
             for (int i = 0; i < lines.size(); ++i)
                 if (!lines[i].trimmed().isEmpty())
