@@ -209,14 +209,12 @@ class Desktop:
 
     # --- windows -----------------------------------------------------------
 
-    def find_window(self, title_regex, timeout=10.0):
-        def search():
-            ids = self.run(["xdotool", "search", "--onlyvisible", "--name", title_regex]).split()
-            return ids[0] if ids else None
-        return wait_until(search, timeout, what=f"window {title_regex!r}")
-
     def windows(self, title_regex):
         return self.run(["xdotool", "search", "--onlyvisible", "--name", title_regex]).split()
+
+    def find_window(self, title_regex, timeout=10.0):
+        return wait_until(lambda: next(iter(self.windows(title_regex)), None), timeout,
+                          what=f"window {title_regex!r}")
 
     def client_geometry(self, window):
         info = self.run(["xwininfo", "-id", window])
