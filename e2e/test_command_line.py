@@ -28,33 +28,32 @@ def run_kelvane(args, **variables):
 
 
 class CommandLineTest(unittest.TestCase):
+    def check_answers(self, cases, status, speaks_on):
+        """Each case ends with status, says what its pattern matches on the
+        stream speaks_on ("stdout" or "stderr"), and nothing on the other."""
+        silent_on = "stderr" if speaks_on == "stdout" else "stdout"
+        for name, args, said in cases:
+            with self.subTest(name):
+                result, _ = run_kelvane(args)
+                self.assertEqual(result.returncode, status, result.stderr)
+                self.assertRegex(getattr(result, speaks_on), said)
+                self.assertEqual(getattr(result, silent_on), "")
+
     def test_answers_without_a_display(self):
-        cases = [
+        self.check_answers([
             ("version", ["--version"], f"^kelvane {re.escape(VERSION)}\n$"),
             ("short version", ["-v"], f"^kelvane {re.escape(VERSION)}\n$"),
             ("help", ["--help"], r"(?s)^Usage: .*kelvane.*--help.*--version"),
             ("short help", ["-h"], r"(?s)^Usage: .*kelvane.*--help.*--version"),
-        ]
-        for name, args, stdout in cases:
-            with self.subTest(name):
-                result, _ = run_kelvane(args)
-                self.assertEqual(result.returncode, 0, result.stderr)
-                self.assertRegex(result.stdout, stdout)
-                self.assertEqual(result.stderr, "")
+        ], status=0, speaks_on="stdout")
 
     def test_other_arguments_are_errors(self):
-        cases = [
+        self.check_answers([
             ("unknown long option", ["--bogus"], "^kelvane: Unknown option 'bogus'.\n"),
             ("unknown short option", ["-x"], "^kelvane: Unknown option 'x'.\n"),
             ("qt's help-all, in a program with no qt options", ["--help-all"], "^kelvane: Unknown option 'help-all'.\n"),
             ("an argument", ["www.example.com:80"], "^kelvane: Unexpected argument 'www.example.com:80'.\n$"),
-        ]
-        for name, args, stderr in cases:
-            with self.subTest(name):
-                result, _ = run_kelvane(args)
-                self.assertEqual(result.returncode, 1, result.stderr)
-                self.assertRegex(result.stderr, stderr)
-                self.assertEqual(result.stdout, "")
+        ], status=1, speaks_on="stderr")
 
     def test_no_desktop_is_one_line_and_status_1(self):
         unreachable = os.path.join(tempfile.gettempdir(), "kelvane-no-such-wayland-socket")
