@@ -214,7 +214,7 @@ check "no core file left (found: '$cores')" test -z "$cores"
 run_bare --bogus
 status=$?
 check "kelvane --bogus: 'Unknown option' and status 1 (is $status: $(cat "$work/err"))" \
-    test $status -eq 1 -a "$(cat "$work/err")" = "kelvane: Unknown option 'bogus'."
+    test $status -eq 1 -a "$(cat "$work/err")" = "kelvane: Unknown option '--bogus'."
 
 # A desktop session's environment, not this shell's: the installed program
 # must find its libraries and plugins by itself.
