@@ -15,19 +15,20 @@ NEEDS_DESKTOP = re.compile(r"^kelvane: Kelvane needs a graphical desktop, .+\.$"
 
 
 def bare_environment(directory, variables):
-    """No display unless given, core dumps allowed, in a directory of its own."""
+    """A bare session's variables, with no display unless given."""
     env = {"PATH": "/usr/bin:/bin", "HOME": directory, "LANG": "C.UTF-8", "XDG_RUNTIME_DIR": directory}
     env.update({name: value for name, value in variables.items() if value is not None})
     return env
 
 
 def start_command(args):
+    """Kelvane with core dumps allowed, so that an abort leaves one."""
     return ["sh", "-c", 'ulimit -c unlimited 2>/dev/null; exec "$0" "$@"', KELVANE, *args]
 
 
 def run_kelvane(args, **variables):
-    """Runs Kelvane in a bare environment; returns the result and the core
-    files it left."""
+    """Runs Kelvane in a bare environment, in a directory of its own; returns
+    the result and the core files it left."""
     with tempfile.TemporaryDirectory(prefix="kelvane-cli-") as directory:
         result = subprocess.run(start_command(args), cwd=directory, env=bare_environment(directory, variables),
                                 capture_output=True, text=True, timeout=60)
