@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package, checks what it holds and runs Debian's checkers
-# on it (lintian, appstreamcli, desktop-file-validate, man), installs it with
+# on it (lintian, hardening-check, appstreamcli, desktop-file-validate, man), installs it with
 # apt, answers the command line without a display, starts the installed
 # program on an Xvfb desktop of its own with openbox, closes it with Escape,
 # and removes the package again.
@@ -44,7 +44,7 @@ if [[ $(id -u) -ne 0 ]]; then
     echo "SKIP: installing the package needs root"
     exit 77
 fi
-for tool in cmake cpack dpkg-deb dpkg-parsechangelog desktop-file-validate lintian appstreamcli man \
+for tool in cmake cpack dpkg-deb dpkg-parsechangelog desktop-file-validate lintian hardening-check appstreamcli man \
             apt-get Xvfb openbox xdotool xprop python3; do
     command -v "$tool" >/dev/null || { fail "tool $tool is missing" "scripts/setup --test installs it"; }
 done
@@ -145,11 +145,45 @@ check "icons are PNGs of their directory's size, and an SVG" test $icons_ok = ye
 # --- Debian's checkers ---------------------------------------------------------------
 
 # Every E: and W: tag fails; overrides live in the package, each with its reason.
-lintian_report=$(lintian --no-cfg "$deb" 2>&1)
+lintian_report=$(lintian --no-cfg -I "$deb" 2>&1)
 lintian_status=$?
 echo "$lintian_report" | sed 's/^/  lintian: /'
 if [[ $lintian_status -eq 0 ]] && ! grep -qE '^[EW]: ' <<<"$lintian_report"; then pass "lintian: no errors or warnings"; else
     fail "lintian" "status $lintian_status"; fi
+# Built with Debian's hardening flags and stripped as dh_strip strips.
+hardening_notes=$(grep -E 'hardening-|binary-has-unneeded-section|unstripped-binary' <<<"$lintian_report")
+check "lintian -I: no hardening or stripping notes${hardening_notes:+ ($hardening_notes)}" test -z "$hardening_notes"
+
+# Every protection Debian's checker knows of, on the binary as packaged.
+hardening_report=$(hardening-check "$root/usr/bin/kelvane" 2>&1)
+echo "$hardening_report" | sed 's/^/  /'
+protection() { sed -n "s/^ $1: //p" <<<"$hardening_report"; }
+hardened=yes
+for name in "Position Independent Executable" "Stack protected" "Fortify Source functions" "Read-only relocations" \
+            "Immediate binding"; do
+    [[ $(protection "$name") == yes* ]] || { hardened=no; echo "  not hardened: $name"; }
+done
+# Two answers the checker can only give as yes when the machine allows it.
+# Then what the build itself asked for is read from the unstripped binary:
+# the compiler's flags of every compiled unit.
+units=$(readelf --debug-dump=info "$build/kelvane" 2>/dev/null | sed -n 's/.*DW_AT_producer.*: //p')
+every_unit_has() { [[ -n $units ]] && ! grep -qv -e "$1" <<<"$units"; }
+# Stack clash probes go only into functions whose frame passes a page, and
+# the program has none.
+clash=$(protection "Stack clash protection")
+if [[ $clash != yes* ]] && ! { [[ $clash == unknown* ]] && every_unit_has -fstack-clash-protection; }; then
+    hardened=no; echo "  not hardened: stack clash protection"
+fi
+# The linker marks a program for IBT and SHSTK only when every object linked
+# is marked, and the C library's start files of Debian 12 are not.
+unmarked_start_files=$(for start in Scrt1.o crti.o crtn.o; do
+    readelf -n "$(c++ -print-file-name=$start)" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK' || echo $start; done)
+cfi=$(protection "Control flow integrity")
+if [[ $cfi != yes* ]] && ! { [[ -n $unmarked_start_files ]] && every_unit_has -fcf-protection; }; then
+    hardened=no; echo "  not hardened: control flow integrity"
+fi
+[[ $cfi == yes* ]] || echo "  control flow: every unit built with -fcf-protection; unmarked C start files:" $unmarked_start_files
+check "hardening-check: every protection on the packaged binary" test $hardened = yes
 
 metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
 if report=$(appstreamcli validate --no-net "$metainfo" 2>&1) && ! grep -qE '^[EW]: ' <<<"$report"; then
@@ -214,7 +248,7 @@ check "no core file left (found: '$cores')" test -z "$cores"
 run_bare --bogus
 status=$?
 check "kelvane --bogus: 'Unknown option' and status 1 (is $status: $(cat "$work/err"))" \
-    test $status -eq 1 -a "$(cat "$work/err")" = "kelvane: Unknown option 'bogus'."
+    test $status -eq 1 -a "$(cat "$work/err")" = "kelvane: Unknown option '--bogus'."
 
 # A desktop session's environment, not this shell's: the installed program
 # must find its libraries and plugins by itself.

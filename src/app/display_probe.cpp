@@ -4,12 +4,13 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
-bool x11_display_answers()
+bool x11_display_answers(const std::string& name)
 {
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    xcb_connection_t* connection = xcb_connect(name.empty() ? nullptr : name.c_str(), nullptr);
     const bool answers = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection); // also frees a connection in error
     return answers;
@@ -17,7 +18,7 @@ bool x11_display_answers()
 
 // libwayland-client comes with Qt's Wayland plugin; without the library
 // there is no plugin either, so nothing could show a window on Wayland.
-bool wayland_display_answers()
+bool wayland_display_answers(const std::string& name)
 {
     // A socket handed over by the compositor can be taken only once: Qt's.
     if (std::getenv("WAYLAND_SOCKET") != nullptr)
@@ -31,7 +32,7 @@ bool wayland_display_answers()
     const auto disconnect = reinterpret_cast<Disconnect>(dlsym(library, "wl_display_disconnect"));
     bool answers = false;
     if (connect != nullptr && disconnect != nullptr) {
-        if (void* display = connect(nullptr)) {
+        if (void* display = connect(name.empty() ? nullptr : name.c_str())) {
             answers = true;
             disconnect(display);
         }
@@ -42,13 +43,13 @@ bool wayland_display_answers()
 
 } // namespace
 
-bool display_answers(DisplayServer server)
+bool display_answers(DisplayServer server, std::string_view name)
 {
     switch (server) {
     case DisplayServer::x11:
-        return x11_display_answers();
+        return x11_display_answers(std::string(name));
     case DisplayServer::wayland:
-        return wayland_display_answers();
+        return wayland_display_answers(std::string(name));
     }
     return false;
 }

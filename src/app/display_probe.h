@@ -2,6 +2,9 @@
 
 #include "app/platform_choice.h"
 
-// Whether a display server named by the environment takes a client
-// connection now, asked through the same client library Qt would use.
-bool display_answers(DisplayServer server);
+#include <string_view>
+
+// Whether the display `name` (as DISPLAY or WAYLAND_DISPLAY would name it)
+// takes a client connection now, asked through the same client library Qt
+// would use.
+bool display_answers(DisplayServer server, std::string_view name);

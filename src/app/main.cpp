@@ -21,11 +21,16 @@ std::string_view environment_variable(const char* name)
 }
 
 // Qt aborts, with a core dump and advice to reinstall, when its platform
-// finds no display; saying so plainly is all that can be done.
-bool choose_platform_or_explain()
+// finds no display; saying so plainly is all that can be done. Qt's own
+// -platform and -display win over the variables, as they do in Qt.
+bool choose_platform_or_explain(const ParsedCommandLine& command_line)
 {
-    const DisplayEnvironment environment{environment_variable("QT_QPA_PLATFORM"), environment_variable("DISPLAY"),
-                                         environment_variable("WAYLAND_DISPLAY")};
+    const bool platform_given = !command_line.platform.empty();
+    const bool display_given = !command_line.display.empty();
+    const DisplayEnvironment environment{
+        platform_given ? std::string_view(command_line.platform) : environment_variable("QT_QPA_PLATFORM"),
+        display_given ? std::string_view(command_line.display) : environment_variable("DISPLAY"),
+        environment_variable("WAYLAND_DISPLAY")};
     const PlatformChoice choice = choose_platform(environment);
     if (!choice.platform_to_request.empty())
         qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(choice.platform_to_request));
@@ -37,18 +42,22 @@ bool choose_platform_or_explain()
                        "is set.\n",
                        stderr);
         else
-            std::fprintf(stderr,
-                         "kelvane: Kelvane needs a graphical desktop, and QT_QPA_PLATFORM=%s has no display set.\n",
-                         std::string(environment.qt_qpa_platform).c_str());
+            std::fprintf(
+                stderr, "kelvane: Kelvane needs a graphical desktop, and %s%s has no display set.\n",
+                platform_given ? "-platform " : "QT_QPA_PLATFORM=", std::string(environment.qt_qpa_platform).c_str());
         return false;
     }
-    if (std::any_of(choice.candidates.begin(), choice.candidates.end(), display_answers))
+    const auto answers = [&](DisplayServer server) {
+        return display_answers(
+            server, server == DisplayServer::x11 ? environment.display : environment.wayland_display);
+    };
+    if (std::any_of(choice.candidates.begin(), choice.candidates.end(), answers))
         return true;
     std::string tried;
     for (const DisplayServer server : choice.candidates) {
         const bool x11 = server == DisplayServer::x11;
         tried += tried.empty() ? "" : " nor ";
-        tried += x11 ? "DISPLAY=" : "WAYLAND_DISPLAY=";
+        tried += x11 ? (display_given ? "-display " : "DISPLAY=") : "WAYLAND_DISPLAY=";
         tried += x11 ? environment.display : environment.wayland_display;
     }
     std::fprintf(stderr, "kelvane: Kelvane needs a graphical desktop, and %s does not answer.\n", tried.c_str());
@@ -59,8 +68,7 @@ bool choose_platform_or_explain()
 
 int main(int argc, char* argv[])
 {
-    answer_command_line(argc, argv);
-    if (!choose_platform_or_explain())
+    if (!choose_platform_or_explain(answer_command_line(argc, argv)))
         return EXIT_FAILURE;
 
     QApplication app(argc, argv);

@@ -9,12 +9,15 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -26,6 +29,7 @@ class MainWindowControlsTest : public QObject {
 private slots:
     void workerWritesReachTheWidgets();
     void eachNewStatusReplacesTheShownOne();
+    void aStatusWrittenWhileTheLabelUpdatesIsShown();
     void targetTypedIsSeenByWorkers();
     void concurrentAppendsKeepEveryLineWhole();
     void eachBatchOfLogLinesAddsOnlyNewLines();
@@ -58,6 +62,56 @@ void MainWindowControlsTest::eachNewStatusReplacesTheShownOne()
         std::thread([controls, shown] { controls->set_status(shown); }).join();
         QTRY_COMPARE(status->text(), to_qstring(shown));
     }
+}
+
+// A layout that calls back whenever a child's geometry may have changed, as a
+// label's does from inside setText.
+class CallbackLayout final : public QLayout {
+public:
+    CallbackLayout(QWidget* parent, std::function<void()> on_invalidate)
+        : QLayout(parent), on_invalidate_(std::move(on_invalidate))
+    {
+    }
+    void invalidate() override
+    {
+        QLayout::invalidate();
+        on_invalidate_();
+    }
+    void addItem(QLayoutItem*) override {}
+    QLayoutItem* itemAt(int) const override { return nullptr; }
+    QLayoutItem* takeAt(int) override { return nullptr; }
+    int count() const override { return 0; }
+    QSize sizeHint() const override { return {}; }
+
+private:
+    std::function<void()> on_invalidate_;
+};
+
+// A worker's status may arrive while the UI thread is writing the previous
+// one into the label: it is shown in its turn, not lost.
+void MainWindowControlsTest::aStatusWrittenWhileTheLabelUpdatesIsShown()
+{
+    const Text first = status_text({true, 16});
+    const Text second = status_text({false, 0});
+    bool second_written = false;
+    std::shared_ptr<MainWindowControls> controls;
+    QWidget window; // its layout goes before its children
+    auto* status = new QLabel(&window);
+    controls = std::make_shared<MainWindowControls>(
+        MainWindowControls::Widgets{&window, new QPushButton(&window), status, [] { return nullptr; }}, "",
+        kCaptionPing);
+    new CallbackLayout(&window, [&] {
+        if (!second_written && status->text() == to_qstring(first)) {
+            second_written = true;
+            std::thread([controls, second] { controls->set_status(second); }).join();
+        }
+    });
+    window.show();
+
+    std::thread([controls, first] { controls->set_status(first); }).join();
+    QTRY_VERIFY2(second_written, "the first status never reached the label");
+    QTRY_COMPARE(status->text(), to_qstring(second));
+    controls->detach();
 }
 
 void MainWindowControlsTest::targetTypedIsSeenByWorkers()

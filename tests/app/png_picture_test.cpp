@@ -81,6 +81,8 @@ void PngPictureTest::aPictureUsedTwiceIsDecodedOnce()
              "two windows with the same icon hold two decoded copies of it");
 }
 
+// Run at QT_SCALE_FACTOR 1 and 2: the banner paints the picture of its
+// screen's scale and decodes no other.
 void PngPictureTest::theBannerDecodesOnlyWhatItPaints()
 {
     const QString picture = QStringLiteral(":/kelvane/banner.png");
@@ -91,21 +93,32 @@ void PngPictureTest::theBannerDecodesOnlyWhatItPaints()
     banner.setGeometry(-1, 1, 320, 37);
 
     QPixmap found;
-    QVERIFY2(!QPixmapCache::find(picture, &found), "the banner decoded its picture before it was shown");
+    QVERIFY2(!QPixmapCache::find(picture, &found) && !QPixmapCache::find(double_size, &found),
+             "the banner decoded a picture before it was shown");
 
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const qreal scale = banner.devicePixelRatioF();
+    QCOMPARE(scale, qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
+    const bool sharp = scale > 1.0;
+    const QString painted = sharp ? double_size : picture;
     const QImage shown = banner.grab().toImage().convertToFormat(QImage::Format_RGB32);
 
-    QVERIFY2(QPixmapCache::find(picture, &found), "the banner was shown without its picture");
-    QVERIFY2(!QPixmapCache::find(double_size, &found), "a screen of one scale decoded the double-size picture");
+    QVERIFY2(QPixmapCache::find(painted, &found),
+             qPrintable(QStringLiteral("at scale %1 the banner was shown without %2").arg(scale).arg(painted)));
+    QVERIFY2(!QPixmapCache::find(sharp ? picture : double_size, &found),
+             qPrintable(QStringLiteral("at scale %1 the banner decoded the picture of another scale").arg(scale)));
 
     // Tiled from the label's corner, the picture (opaque) down to its last
-    // row and then from its first row again.
-    QImage expected(banner.size(), QImage::Format_RGB32);
+    // row and then from its first row again, one picture pixel to one device
+    // pixel.
+    QImage expected(banner.size() * scale, QImage::Format_RGB32);
+    expected.setDevicePixelRatio(scale);
     {
+        QPixmap reference(painted);
+        reference.setDevicePixelRatio(sharp ? 2 : 1);
         QPainter painter(&expected);
-        painter.drawTiledPixmap(expected.rect(), QPixmap(picture));
+        painter.drawTiledPixmap(QRect(QPoint(), banner.size()), reference);
     }
     QCOMPARE(shown, expected);
 }

@@ -1,7 +1,29 @@
 #include "app/url_opener.h"
 
+#include <QDesktopServices>
 #include <QUrl>
 #include <QtTest>
+
+#include <vector>
+
+// Stands in for the browser: the desktop hands it the URLs of its scheme.
+class RecordingBrowser : public QObject {
+    Q_OBJECT
+public:
+    explicit RecordingBrowser(const QString& scheme) : scheme_(scheme)
+    {
+        QDesktopServices::setUrlHandler(scheme_, this, "open");
+    }
+    ~RecordingBrowser() override { QDesktopServices::unsetUrlHandler(scheme_); }
+
+    std::vector<QUrl> handed;
+
+public slots:
+    void open(const QUrl& url) { handed.push_back(url); }
+
+private:
+    QString scheme_;
+};
 
 // What the browser is handed for a URL held as GBK: every typed character
 // arrives, percent-encoded where a URL cannot carry it raw.
@@ -44,6 +66,12 @@ void UrlOpenerTest::browserUrlCarriesEveryTypedCharacter()
     const QUrl parsed = QUrl::fromEncoded(url, QUrl::StrictMode);
     QVERIFY2(parsed.isValid(), qPrintable(parsed.errorString()));
     QCOMPARE(parsed.toEncoded(), encoded);
+
+    // And the desktop's opener hands the browser that URL, not the raw text.
+    RecordingBrowser browser(QStringLiteral("http"));
+    DesktopUrlOpener().open_url_in_browser(gbk.toStdString());
+    QCOMPARE(browser.handed.size(), std::size_t{1});
+    QCOMPARE(browser.handed.front().toEncoded(), encoded);
 }
 
 QTEST_GUILESS_MAIN(UrlOpenerTest)

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 class SiteClientTest : public QObject {
@@ -73,35 +74,45 @@ void SiteClientTest::handlerFinishesBeforeTheNextEvent()
     QCOMPARE(deepest, 1);
 }
 
+// How much of the stream is waiting at each notification is the kernel's
+// affair: on loopback most of it sits in the peer's send queue and moves over
+// as the client reads, as fast as the machine lets it. Whatever waits, no
+// notification reads more than the bound, the stream is read on across
+// notifications, and other events are served between them.
 void SiteClientTest::endlessStreamIsReadInBoundedPieces()
 {
+    constexpr std::size_t kBound = SiteClient::kMaxReadPerNotification;
+    // Only a client that stopped reading or serving events runs out of it.
+    constexpr int kPatienceMs = 60'000;
     ScriptedPeer peer({{ScriptedPeer::stream()}});
     SiteClient client;
     std::vector<std::size_t> sizes;
+    std::size_t total = 0;
     connect(&client, &SiteClient::dataArrived, this, [&] {
         sizes.push_back(client.client_get_data().size());
-        // A slow first handler lets more than the bound pile up for the next
-        // notification.
+        total += sizes.back();
+        // A slow first handler lets the peer send well past the bound in the
+        // meantime, for the next notification to find.
         if (sizes.size() == 1) {
-            QDeadlineTimer deadline(5000);
-            while (peer.bytes_streamed() < sizes[0] + 2 * SiteClient::kMaxReadPerNotification && !deadline.hasExpired())
-                std::this_thread::yield();
+            const QDeadlineTimer deadline(2000);
+            while (peer.bytes_streamed() < total + 2 * kBound && !deadline.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
 
     QVERIFY2(client.client_connect("127.0.0.1", peer.port()), "no connection to the loopback peer");
-    QTRY_VERIFY(sizes.size() >= 3);
+    QTRY_VERIFY_WITH_TIMEOUT(total > 3 * kBound, kPatienceMs);
     // Other events are still served while the stream goes on.
     bool timer_served = false;
     QTimer::singleShot(0, this, [&] { timer_served = true; });
-    QTRY_VERIFY(timer_served);
+    QTRY_VERIFY_WITH_TIMEOUT(timer_served, kPatienceMs);
     const std::size_t served_notifications = sizes.size();
-    QTRY_VERIFY(sizes.size() > served_notifications);
+    QTRY_VERIFY_WITH_TIMEOUT(sizes.size() > served_notifications, kPatienceMs);
 
     client.client_disconnect();
-    QTRY_VERIFY(peer.finished());
-    QVERIFY(*std::max_element(sizes.begin(), sizes.end()) <= SiteClient::kMaxReadPerNotification);
-    QCOMPARE(sizes[1], SiteClient::kMaxReadPerNotification);
+    QTRY_VERIFY_WITH_TIMEOUT(peer.finished(), kPatienceMs);
+    const std::size_t largest = *std::max_element(sizes.begin(), sizes.end());
+    QVERIFY2(largest <= kBound, qPrintable(QStringLiteral("one notification read %1 bytes").arg(largest)));
 }
 
 void SiteClientTest::resetPeerIsACloseAndSendFailsQuietly()
