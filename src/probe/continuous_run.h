@@ -1,6 +1,8 @@
 #pragma once
 
-#include "probe/ping_run.h"
+#include "probe/single_probe.h"
+#include "probe/tick_clock.h"
+#include "text/gbk_text.h"
 
 #include <cstdint>
 #include <vector>

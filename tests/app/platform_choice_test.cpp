@@ -1,5 +1,7 @@
 #include "app/platform_choice.h"
 
+#include "named_case.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -18,10 +20,7 @@ struct EnvironmentCase {
     std::vector<DisplayServer> candidates;
 };
 
-void PrintTo(const EnvironmentCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using named_case::PrintTo;
 
 class ChoosePlatform : public testing::TestWithParam<EnvironmentCase> {};
 
@@ -41,8 +40,7 @@ const EnvironmentCase kUnsetPlatform[] = {
     {"WaylandOnlyKeepsQtsChoice", {"", "", "wayland-0"}, "", true, {wayland}},
     {"NoDisplayAtAll", {"", "", ""}, "", true, {}},
 };
-INSTANTIATE_TEST_SUITE_P(UnsetPlatform, ChoosePlatform, testing::ValuesIn(kUnsetPlatform),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(UnsetPlatform, ChoosePlatform, testing::ValuesIn(kUnsetPlatform), case_name);
 
 const EnvironmentCase kUsersPlatform[] = {
     {"WaylandWinsOverX", {"wayland", ":0", "wayland-0"}, "", true, {wayland}},
@@ -57,7 +55,6 @@ const EnvironmentCase kUsersPlatform[] = {
     {"VncInListNeedsNoDisplay", {"xcb;vnc", "", ""}, "", false, {}},
     {"OnlySeparatorsLeaveItToQt", {";", ":0", ""}, "", false, {}},
 };
-INSTANTIATE_TEST_SUITE_P(UsersPlatform, ChoosePlatform, testing::ValuesIn(kUsersPlatform),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(UsersPlatform, ChoosePlatform, testing::ValuesIn(kUsersPlatform), case_name);
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "fakes.h"
 #include "gbk_from_utf8.h"
+#include "named_case.h"
 #include "probe/probe_texts.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         LogCase{"PortTextAsTyped", {"host", " 80"}, {true, 7}, kConnect + "host: 80" + kLogSuccessMid + "7 ms\r\n"},
         LogCase{"EmptyHost", {"", "80"}, {true, 0}, kConnect + ":80" + kLogSuccessMid + "0 ms\r\n"},
         LogCase{"NoPortText", {"host"}, {false, 0}, kConnect + "host:" + kLogFailTail}),
-    [](const auto& info) { return info.param.name; });
+    case_name);
 
 TEST(WaitServingEvents, SleepsALittleMoreThanAskedWithoutPolling)
 {

@@ -2,6 +2,7 @@
 
 #include "fakes.h"
 #include "gbk_from_utf8.h"
+#include "named_case.h"
 #include "probe/probe_texts.h"
 
 #include <gtest/gtest.h>
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{"FullWidthPort", gbk_from_utf8("host:８０"), "host", 80},
                       TargetCase{"NegativePort", "host:-1", "host", -1},
                       TargetCase{"ChineseHost", gbk_from_utf8("中文:80"), gbk_from_utf8("中文"), 80}),
-    [](const auto& info) { return info.param.name; });
+    case_name);
 
 TEST(CaptionAfterClick, FollowsTheThreeCaptions)
 {

@@ -1,6 +1,7 @@
 #include "sitecheck/reply_verdict.h"
 
 #include "gbk_from_utf8.h"
+#include "named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +30,7 @@ struct ReplyCase {
     bool reachable;
 };
 
-void PrintTo(const ReplyCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+using named_case::PrintTo;
 
 class SiteVerdict : public testing::TestWithParam<ReplyCase> {};
 
@@ -59,6 +57,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ReplyCase{"LeadByteDirectlyAhead", "HTTP/1.1\xB0 200 OK", false},
                     ReplyCase{"WholeTwoByteCharacterAhead", "\xB0\xA1 200 OK", true},
                     ReplyCase{"LeadByteAheadButMarkerAgainLater", "\xB0 200 OK 200 OK", true}),
-    [](const testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
+    case_name);
 
 } // namespace

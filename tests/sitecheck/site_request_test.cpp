@@ -1,6 +1,7 @@
 #include "sitecheck/site_request.h"
 
 #include "gbk_from_utf8.h"
+#include "named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +37,7 @@ struct AddressCase {
     std::string request_line;
 };
 
-void PrintTo(const AddressCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+using named_case::PrintTo;
 
 class BuildSiteRequest : public testing::TestWithParam<AddressCase> {};
 
@@ -70,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AddressCase{"RemovalIsOnePass", "htthttp://p://x", "http:", "GET //x HTTP/1.1"},
                     AddressCase{"PlaceholderAsHostStays", kPlaceholder + "/q", kPlaceholder, "GET /q HTTP/1.1"},
                     AddressCase{"GetInPathStays", "site.example/GET /y", "site.example", "GET /GET /y HTTP/1.1"}),
-    [](const testing::TestParamInfo<AddressCase>& info) { return std::string(info.param.name); });
+    case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, BuildSiteRequest,
@@ -90,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // The "h" is the second byte of a two-byte character: no scheme there.
                     AddressCase{"SchemeBehindLeadByteStays", "\xB0http://x", "\xB0http:", "GET //x HTTP/1.1"},
                     AddressCase{"PlaceholderTwiceInPath", "h/" + kPlaceholder + kPlaceholder, "h", "GET /hh HTTP/1.1"}),
-    [](const testing::TestParamInfo<AddressCase>& info) { return std::string(info.param.name); });
+    case_name);
 
 TEST(BuildSiteRequest, LengthIsTemplateLessPlaceholderPlusPathAndHost)
 {

@@ -1,3 +1,4 @@
+#include "named_case.h"
 #include "text/gbk_text.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +19,7 @@ struct FindCase {
     int expected;
 };
 
-void PrintTo(const FindCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using named_case::PrintTo;
 
 class FindText : public testing::TestWithParam<FindCase> {};
 
@@ -43,7 +41,7 @@ const FindCase kPlain[] = {
     {"EmptyNeedle", "abc", "", 1, Case::Exact, -1},
     {"EmptyHaystack", "", ":", 1, Case::Exact, -1},
 };
-INSTANTIATE_TEST_SUITE_P(Plain, FindText, testing::ValuesIn(kPlain), [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Plain, FindText, testing::ValuesIn(kPlain), case_name);
 
 const FindCase kStart[] = {
     {"StartOnMatch", "a:b:c", ":", 2, Case::Exact, 2},
@@ -56,7 +54,7 @@ const FindCase kStart[] = {
     {"StartFarPastEnd", "a:b", ":", 100, Case::Exact, -1},
     {"StartAfterTwoByteCharacter", "\xCD\xF8:\xCD\xF8:", ":", 4, Case::Exact, 6},
 };
-INSTANTIATE_TEST_SUITE_P(Start, FindText, testing::ValuesIn(kStart), [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Start, FindText, testing::ValuesIn(kStart), case_name);
 
 // clang-format off
 const FindCase kCharacterStarts[] = {
@@ -74,8 +72,7 @@ const FindCase kCharacterStarts[] = {
     {"LeadByteAtEndStopsBeforeOddTail", "a\xC1\xB0\xA1", "\xA1", 1, Case::Exact, -1},
 };
 // clang-format on
-INSTANTIATE_TEST_SUITE_P(CharacterStarts, FindText, testing::ValuesIn(kCharacterStarts),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(CharacterStarts, FindText, testing::ValuesIn(kCharacterStarts), case_name);
 
 // clang-format off
 const FindCase kIgnoreCase[] = {
@@ -95,8 +92,7 @@ const FindCase kIgnoreCase[] = {
     {"LetterAfterCharacterIsFolded", "\xB0\x41" "a", "\xB0\x41" "A", 1, Case::IgnoreAscii, 1},
 };
 // clang-format on
-INSTANTIATE_TEST_SUITE_P(IgnoreCase, FindText, testing::ValuesIn(kIgnoreCase),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(IgnoreCase, FindText, testing::ValuesIn(kIgnoreCase), case_name);
 
 TEST(FindTextDefaults, StartsAtFirstByteAndComparesExactly)
 {

@@ -1,3 +1,4 @@
+#include "named_case.h"
 #include "text/gbk_text.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,7 @@ struct SliceCase {
     Text right;
 };
 
-void PrintTo(const SliceCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using named_case::PrintTo;
 
 class LeftRightText : public testing::TestWithParam<SliceCase> {};
 
@@ -43,7 +41,6 @@ const SliceCase kSlices[] = {
     // Counts are bytes, not characters.
     {"CountsBytes", "\xCD\xF8\xD6\xB7", 2, "\xCD\xF8", "\xD6\xB7"},
 };
-INSTANTIATE_TEST_SUITE_P(Counts, LeftRightText, testing::ValuesIn(kSlices),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Counts, LeftRightText, testing::ValuesIn(kSlices), case_name);
 
 } // namespace

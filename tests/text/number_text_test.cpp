@@ -1,3 +1,4 @@
+#include "named_case.h"
 #include "text/gbk_text.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +19,7 @@ struct ToIntCase {
     std::int32_t expected;
 };
 
-void PrintTo(const ToIntCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using named_case::PrintTo;
 
 class TextToInt : public testing::TestWithParam<ToIntCase> {};
 
@@ -51,7 +49,7 @@ const ToIntCase kAscii[] = {
     {"ControlByteIsNotWhiteSpace", "\x01" "80", 0},
 };
 // clang-format on
-INSTANTIATE_TEST_SUITE_P(Ascii, TextToInt, testing::ValuesIn(kAscii), [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Ascii, TextToInt, testing::ValuesIn(kAscii), case_name);
 
 // Values outside the 32-bit range wrap modulo 2^32.
 const ToIntCase kWrap[] = {
@@ -61,7 +59,7 @@ const ToIntCase kWrap[] = {
     {"TwoToThe32Plus80", "4294967376", 80}, {"ManyDigits", "99999999999", 1215752191},
     {"NegatedWrap", "-4294967297", -1},
 };
-INSTANTIATE_TEST_SUITE_P(Wrap, TextToInt, testing::ValuesIn(kWrap), [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Wrap, TextToInt, testing::ValuesIn(kWrap), case_name);
 
 // Full-width forms: A3 B0..A3 B9 digits, A3 AB plus, A3 AD minus, A1 A1 the
 // ideographic space.
@@ -82,19 +80,13 @@ const ToIntCase kFullWidth[] = {
     {"OnlyALoneLeadByte", "\xA3", 0},
 };
 // clang-format on
-INSTANTIATE_TEST_SUITE_P(FullWidth, TextToInt, testing::ValuesIn(kFullWidth),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(FullWidth, TextToInt, testing::ValuesIn(kFullWidth), case_name);
 
 struct ToTextCase {
     std::string name;
     std::int32_t n;
     Text expected;
 };
-
-void PrintTo(const ToTextCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class IntToText : public testing::TestWithParam<ToTextCase> {};
 
@@ -108,7 +100,6 @@ const ToTextCase kToText[] = {
     {"Zero", 0, "0"},       {"TwoDigits", 16, "16"},         {"RoundNumber", 1000, "1000"},
     {"MinusOne", -1, "-1"}, {"Largest", kMax, "2147483647"}, {"Smallest", kMin, "-2147483648"},
 };
-INSTANTIATE_TEST_SUITE_P(Values, IntToText, testing::ValuesIn(kToText),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Values, IntToText, testing::ValuesIn(kToText), case_name);
 
 } // namespace

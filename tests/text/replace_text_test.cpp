@@ -1,3 +1,4 @@
+#include "named_case.h"
 #include "text/gbk_text.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,7 @@ struct ReplaceCase {
     Text expected;
 };
 
-void PrintTo(const ReplaceCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using named_case::PrintTo;
 
 class ReplaceText : public testing::TestWithParam<ReplaceCase> {};
 
@@ -43,8 +41,7 @@ const ReplaceCase kSchemeRemoval[] = {
     {"NoScheme", "example.org", "http://", "", Case::IgnoreAscii, "example.org"},
     {"OnlyTheScheme", "http://", "http://", "", Case::IgnoreAscii, ""},
 };
-INSTANTIATE_TEST_SUITE_P(SchemeRemoval, ReplaceText, testing::ValuesIn(kSchemeRemoval),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(SchemeRemoval, ReplaceText, testing::ValuesIn(kSchemeRemoval), case_name);
 
 // "\xCD\xF8\xD6\xB7" is the host placeholder of the request template.
 const ReplaceCase kNoRescan[] = {
@@ -60,8 +57,7 @@ const ReplaceCase kNoRescan[] = {
     {"MatchesDoNotOverlap", "aaa", "aa", "b", Case::Exact, "ba"},
     {"AdjacentMatches", "aaaa", "aa", "b", Case::Exact, "bb"},
 };
-INSTANTIATE_TEST_SUITE_P(NoRescan, ReplaceText, testing::ValuesIn(kNoRescan),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(NoRescan, ReplaceText, testing::ValuesIn(kNoRescan), case_name);
 
 // clang-format off
 const ReplaceCase kCharacters[] = {
@@ -82,15 +78,13 @@ const ReplaceCase kCharacters[] = {
     {"LoneLeadByteAtEndCanMatch", "ab\xB0", "\xB0", "x", Case::Exact, "abx"},
 };
 // clang-format on
-INSTANTIATE_TEST_SUITE_P(Characters, ReplaceText, testing::ValuesIn(kCharacters),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Characters, ReplaceText, testing::ValuesIn(kCharacters), case_name);
 
 const ReplaceCase kEmpty[] = {
     {"EmptySource", "", "http://", "x", Case::IgnoreAscii, ""},
     {"EmptyNeedle", "abc", "", "x", Case::Exact, "abc"},
     {"EmptyReplacementRemoves", "a:b:c", ":", "", Case::Exact, "abc"},
 };
-INSTANTIATE_TEST_SUITE_P(Empty, ReplaceText, testing::ValuesIn(kEmpty),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Empty, ReplaceText, testing::ValuesIn(kEmpty), case_name);
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "named_case.h"
 #include "text/gbk_text.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,7 @@ struct SplitCase {
     std::vector<Text> expected;
 };
 
-void PrintTo(const SplitCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using named_case::PrintTo;
 
 class SplitText : public testing::TestWithParam<SplitCase> {};
 
@@ -42,8 +40,7 @@ const SplitCase kTargets[] = {
     {"ChineseHost", "\xCD\xF8\xD6\xB7:80", ":", {"\xCD\xF8\xD6\xB7", "80"}},
     {"BlanksKept", " host : 80 ", ":", {" host ", " 80 "}},
 };
-INSTANTIATE_TEST_SUITE_P(Targets, SplitText, testing::ValuesIn(kTargets),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Targets, SplitText, testing::ValuesIn(kTargets), case_name);
 
 // clang-format off
 const SplitCase kDelimiters[] = {
@@ -59,7 +56,6 @@ const SplitCase kDelimiters[] = {
     {"LoneLeadByteAtEndKept", "a:\xB0", ":", {"a", "\xB0"}},
 };
 // clang-format on
-INSTANTIATE_TEST_SUITE_P(Delimiters, SplitText, testing::ValuesIn(kDelimiters),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Delimiters, SplitText, testing::ValuesIn(kDelimiters), case_name);
 
 } // namespace

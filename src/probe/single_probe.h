@@ -1,0 +1,33 @@
+#pragma once
+
+#include "probe/main_controls.h"
+#include "probe/probe_network.h"
+#include "probe/tick_clock.h"
+#include "text/gbk_text.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// What a run works with: the controls it reports to, the network it probes
+// and the clock that paces it.
+struct PingContext {
+    MainControls& controls;
+    ProbeNetwork& network;
+    TickClock& clock;
+};
+
+struct ProbeResult {
+    bool connected = false;
+    std::int32_t elapsed = 0;
+};
+
+// The part at `index` of a split target; a missing part counts as empty.
+Text part_or_empty(const std::vector<Text>& parts, std::size_t index);
+
+// The status line for a probe's outcome.
+Text status_text(const ProbeResult& result);
+
+// One probe of parts[0] (host) at parts[1] (port text); the status line shows
+// the outcome. A missing port text counts as empty.
+ProbeResult run_probe(PingContext& context, const std::vector<Text>& parts);
