@@ -1,5 +1,7 @@
 #include "app/command_line_parse.h"
 
+#include "named_case.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -20,10 +22,7 @@ struct WordsCase {
     std::string display;
 };
 
-void PrintTo(const WordsCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using named_case::PrintTo;
 
 class ParseCommandLine : public testing::TestWithParam<WordsCase> {};
 
@@ -47,8 +46,7 @@ const WordsCase kOwnOptions[] = {
     {"DoubleDashAlone", {"--"}, Action::run, "", "", ""},
     {"OptionBeforeDoubleDash", {"--version", "--"}, Action::version, "", "", ""},
 };
-INSTANTIATE_TEST_SUITE_P(OwnOptions, ParseCommandLine, testing::ValuesIn(kOwnOptions),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(OwnOptions, ParseCommandLine, testing::ValuesIn(kOwnOptions), case_name);
 
 const WordsCase kQtOptions[] = {
     {"Platform", {"-platform", "offscreen"}, Action::run, "", "offscreen", ""},
@@ -77,8 +75,7 @@ const WordsCase kQtOptions[] = {
     {"QtOptionThenHelp", {"-platform", "xcb", "--help"}, Action::help, "", "xcb", ""},
     {"QtOptionThenVersion", {"-style", "fusion", "-v"}, Action::version, "", "", ""},
 };
-INSTANTIATE_TEST_SUITE_P(QtOptions, ParseCommandLine, testing::ValuesIn(kQtOptions),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(QtOptions, ParseCommandLine, testing::ValuesIn(kQtOptions), case_name);
 
 const WordsCase kErrors[] = {
     {"UnknownShortOptionAsTyped", {"-zq"}, Action::error, "Unknown option '-zq'.", "", ""},
@@ -94,7 +91,6 @@ const WordsCase kErrors[] = {
     {"PlatformWithoutValue", {"-platform"}, Action::error, "Missing value after '-platform'.", "", ""},
     {"DisplayWithoutValue", {"--display"}, Action::error, "Missing value after '--display'.", "", ""},
 };
-INSTANTIATE_TEST_SUITE_P(Errors, ParseCommandLine, testing::ValuesIn(kErrors),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Errors, ParseCommandLine, testing::ValuesIn(kErrors), case_name);
 
 } // namespace
