@@ -2,6 +2,7 @@
 
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -17,7 +18,14 @@ constexpr int kReleaseEvery = 500;
 LogBox::LogBox(QWidget* parent) : QPlainTextEdit(parent)
 {
     // The log only grows; an undo history of every line would grow with it.
-    setUndoRedoEnabled(false);
+    // Each step is dropped as soon as the document records it, rather than
+    // recording switched off: without recording, Qt copies the whole text
+    // afresh after every hundred kilobytes removed, as giving back layouts
+    // removes, which stalls the window for a few hundred milliseconds at a
+    // week of lines. The removed text stays, about 60 bytes a line.
+    connect(
+        document(), &QTextDocument::undoCommandAdded, this, [this] { document()->clearUndoRedoStacks(); },
+        Qt::QueuedConnection);
 }
 
 void LogBox::append_text(const QString& text)

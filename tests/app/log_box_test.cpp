@@ -11,6 +11,7 @@ class LogBoxTest : public QObject {
 private slots:
     void linesScrolledAwayGiveBackTheirLayouts();
     void userEditsAboveTheViewSurviveTheRelease();
+    void keepsNoUndoHistory();
 };
 
 namespace {
@@ -89,6 +90,21 @@ void LogBoxTest::userEditsAboveTheViewSurviveTheRelease()
     expected.insert(lines_text(0, 50).size(), QStringLiteral("用户 "));
     QCOMPARE(log.toPlainText(), expected);
     QVERIFY(!log.textCursor().hasSelection());
+}
+
+void LogBoxTest::keepsNoUndoHistory()
+{
+    ShownLog shown;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    LogBox& log = *shown.log;
+    append_drawn(log, 0, 3);
+    log.setFocus();
+    QTest::keyClicks(&log, "ab");
+    QCoreApplication::processEvents();
+
+    QVERIFY2(!log.document()->isUndoAvailable(), "the log keeps an undo history");
+    QTest::keyClick(&log, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(log.toPlainText(), lines_text(0, 3) + QStringLiteral("ab"));
 }
 
 QTEST_MAIN(LogBoxTest)
