@@ -10,7 +10,7 @@ namespace {
 
 // Lines drawn since the last release before the next one: the layouts kept
 // meanwhile cost some hundreds of bytes each, and a release rewrites the
-// lines it covers, about 10 us a line.
+// lines it covers, a few microseconds a line.
 constexpr int kReleaseEvery = 500;
 
 } // namespace
@@ -39,12 +39,12 @@ void LogBox::append_text(const QString& text)
 }
 
 // Qt keeps the layout of every block it has drawn or put the caret in, some
-// hundreds of bytes a line, for as long as the block lives; a block laid out
-// again after a change of width is its only other way back. Lines scrolled
-// out above the view are written again, the same text, as fresh blocks
-// without layouts. The release covers at most twice a batch, the lines
-// appended since the last one: a long paste never drew its lines, and
-// rewriting it would stall the window.
+// hundreds of bytes a line, for as long as the block lives, and offers no
+// way to drop it but removing the block. Lines scrolled out above the view
+// are written again, the same text, as fresh blocks without layouts. The
+// release covers at most twice a batch, the lines appended since the last
+// one: a long paste never drew its lines, and rewriting it would stall the
+// window.
 void LogBox::release_layouts_above_view()
 {
     const int first_shown = firstVisibleBlock().blockNumber();
