@@ -1,6 +1,7 @@
 // Cost of appending one line to the main window's log when the log already
-// holds 1 000 and 100 000 lines, the layout and painting included. Prints one
-// row of the bench table: the cost at 100 000 against the cost at 1 000.
+// holds 1 000 lines and a week of lines (604 800), the layout and painting
+// included. Prints one row of the bench table: the cost at a week against
+// the cost at 1 000.
 // The two logs take turns in short rounds and each cost is the median round,
 // so that other load on the machine weighs on both alike.
 
@@ -10,7 +11,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,31 +19,33 @@
 namespace {
 
 const QString kLine = QStringLiteral("连接 127.0.0.1:80 成功 延迟: 0 ms\r\n");
+constexpr int kWeekLines = 7 * 24 * 3600;
 constexpr int kRounds = 15;
 constexpr int kAppendsPerRound = 40;
 
-double microseconds_per_append(QPlainTextEdit* log, int appends)
+double microseconds_per_append(LogBox* log, int appends)
 {
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < appends; ++i) {
-        append_to_log_box(log, kLine);
+        log->append_text(kLine);
         QCoreApplication::processEvents(); // let it lay out and paint
     }
     return static_cast<double>(timer.nsecsElapsed()) / 1000.0 / appends;
 }
 
 // A main window in continuous mode, its log shown and holding `lines` lines.
-QPlainTextEdit* filled_log(int lines)
+LogBox* filled_log(int lines)
 {
     auto* window = new MainWindow; // lives until the program ends
     window->show();
     window->findChild<QCheckBox*>(QStringLiteral("选择框1"))->click();
-    auto* log = window->findChild<QPlainTextEdit*>(QStringLiteral("编辑框2"));
+    auto* log = window->findChild<LogBox*>(QStringLiteral("编辑框2"));
     QString batch;
+    batch.reserve(lines * kLine.size());
     for (int i = 0; i < lines; ++i)
         batch += kLine;
-    append_to_log_box(log, batch);
+    log->append_text(batch);
     QCoreApplication::processEvents();
     microseconds_per_append(log, kAppendsPerRound); // warm up
     return log;
@@ -60,8 +62,8 @@ double median(std::vector<double> values)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QPlainTextEdit* short_log = filled_log(1000);
-    QPlainTextEdit* long_log = filled_log(100000);
+    LogBox* short_log = filled_log(1000);
+    LogBox* long_log = filled_log(kWeekLines);
 
     std::vector<double> short_costs;
     std::vector<double> long_costs;
@@ -71,7 +73,8 @@ int main(int argc, char** argv)
     }
     const double at_short = median(short_costs);
     const double at_long = median(long_costs);
-    std::printf("| log append at 100 000 lines | %.1f us per line | %.1f us at 1 000 lines | within 2 x the cost at 1 "
+    std::printf("| log append at a week of lines (604 800) | %.1f us per line | %.1f us at 1 000 lines | within 2 x "
+                "the cost at 1 "
                 "000 | %s |\n",
                 at_long, at_short, at_long <= 2.0 * at_short ? "yes" : "no");
     return 0;

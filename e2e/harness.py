@@ -254,6 +254,11 @@ class Desktop:
     def focus(self, window):
         self.run(["xdotool", "windowactivate", "--sync", window])
 
+    def set_clipboard(self, text):
+        """Puts text on the clipboard, for a paste of what xdotool cannot type."""
+        subprocess.run(["xclip", "-i", "-selection", "clipboard"], env=self.env,
+                       input=text.encode("utf-8"), check=True)
+
     def clipboard(self):
         return subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
                               capture_output=True, check=False).stdout

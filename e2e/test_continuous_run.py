@@ -13,11 +13,15 @@ from places import CONTINUOUS_BOX, LOG_BOX, PING_BUTTON, TARGET_BOX
 class ContinuousRunTest(DesktopTestCase):
     def read_log(self, app):
         """Reads the log as a user does: select all, copy, paste elsewhere."""
+        unread = b"(the log is not copied yet)"
+        self.desktop.set_clipboard(unread.decode())
         self.desktop.click(app.main, *LOG_BOX)
         self.desktop.key("ctrl+a")
         self.desktop.key("ctrl+c")
-        time.sleep(0.3)
-        return self.desktop.clipboard().decode("utf-8")
+        # A long log takes a while to copy.
+        copied = wait_until(lambda: (text := self.desktop.clipboard()) != unread and text, timeout=20,
+                            what="the log on the clipboard")
+        return copied.decode("utf-8")
 
     def test_probes_once_a_second_logs_each_probe_and_stops_on_a_click(self):
         listener = AcceptAndCloseListener()
@@ -87,6 +91,32 @@ class ContinuousRunTest(DesktopTestCase):
         lines = self.read_log(app).splitlines()
         self.assertEqual(lines[0], "note")
         self.assertEqual(len(lines) - 1, listener.count)
+
+    def test_lines_follow_a_day_of_log_pasted_before_them(self):
+        listener = AcceptAndCloseListener()
+        self.addCleanup(listener.close)
+        app = self.start()
+        self.desktop.click(app.main, *CONTINUOUS_BOX)
+        self.desktop.replace_text(app.main, TARGET_BOX, f"127.0.0.1:{listener.port}")
+        day = [f"连接 127.0.0.1:80 成功 延迟: {second % 10} ms" for second in range(24 * 3600)]
+        self.desktop.set_clipboard("\n".join(day) + "\n")
+        self.desktop.click(app.main, *LOG_BOX)
+        self.desktop.key("ctrl+v")
+
+        self.desktop.click(app.main, *PING_BUTTON)
+        wait_until(lambda: listener.count >= 3 or app.proc.poll() is not None, timeout=20,
+                   what="three probes after the paste")
+        if app.proc.poll() is not None:
+            status = app.wait()
+            self.fail(f"Kelvane ended with status {status} after the paste; it wrote: {app.stderr!r}")
+        self.desktop.click(app.main, *PING_BUTTON)
+        time.sleep(1.5)
+
+        lines = self.read_log(app).splitlines()
+        self.assertEqual(len(lines), len(day) + listener.count)
+        self.assertTrue(lines[:len(day)] == day, "the pasted day changed")
+        for line in lines[len(day):]:
+            self.assertRegex(line, rf"^连接 127\.0\.0\.1:{listener.port} 成功 延迟: \d+ ms$")
 
     def test_closing_the_window_during_a_run_ends_the_program(self):
         listener = AcceptAndCloseListener()

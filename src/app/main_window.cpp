@@ -2,6 +2,7 @@
 
 #include "app/banner_label.h"
 #include "app/layout_texts.h"
+#include "app/log_box.h"
 #include "app/main_window_controls.h"
 #include "app/outer_size.h"
 #include "app/site_window_opener.h"
@@ -13,7 +14,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <limits>
@@ -79,17 +79,15 @@ MainWindow::MainWindow() : QWidget(nullptr, kWindowFlags)
 
 // The log is made when continuous mode or a line first needs it: a box no one
 // has seen yet should not cost every start its text engine and scroll bars.
-QPlainTextEdit* MainWindow::log_box()
+LogBox* MainWindow::log_box()
 {
     if (log_ != nullptr)
         return log_;
-    log_ = place(new QPlainTextEdit(this), "编辑框2", {2, 116, 315, 152});
+    log_ = place(new LogBox(this), "编辑框2", {2, 116, 315, 152});
     log_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     log_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     log_->setTabChangesFocus(true);
-    // The log only grows; an undo history of every line would grow with it.
-    log_->setUndoRedoEnabled(false);
     set_colour(log_, QPalette::Text, Qt::black);
     set_colour(log_, QPalette::Base, QColor(187, 233, 255));
     log_->setAccessibleName(to_qstring(kLogName));

@@ -4,10 +4,10 @@
 
 #include <memory>
 
+class LogBox;
 class MainWindowControls;
 class OuterSize;
 class QCheckBox;
-class QPlainTextEdit;
 
 // The main window: a host:port box, the PING button with its status line and
 // log, and the two check boxes that switch continuous mode and always on top.
@@ -28,11 +28,11 @@ private:
     void start_ping_worker();
     void apply_continuous_mode();
     void apply_front_display();
-    QPlainTextEdit* log_box(); // made on first use
+    LogBox* log_box(); // made on first use
 
     QCheckBox* continuous_box_ = nullptr; // 选择框1
     QCheckBox* front_box_ = nullptr;      // 选择框2
-    QPlainTextEdit* log_ = nullptr;       // 编辑框2, once made
+    LogBox* log_ = nullptr;               // 编辑框2, once made
     OuterSize* outer_size_ = nullptr;
     std::shared_ptr<MainWindowControls> controls_;
 };

@@ -5,7 +5,6 @@
 #include "app/text_codec.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 MainWindowControls::MainWindowControls(const Widgets& widgets, const Text& target, const Text& caption)
@@ -129,5 +128,5 @@ void MainWindowControls::show_log()
     Text joined;
     for (const Text& line : lines)
         joined += line;
-    append_to_log_box(widgets_.log_box(), to_qstring(joined));
+    widgets_.log_box()->append_text(to_qstring(joined));
 }

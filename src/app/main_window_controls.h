@@ -6,9 +6,9 @@
 #include <mutex>
 #include <vector>
 
+class LogBox;
 class PostedCall;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
@@ -23,7 +23,7 @@ public:
         QWidget* window = nullptr;
         QPushButton* ping_button = nullptr;
         QLabel* status = nullptr;
-        std::function<QPlainTextEdit*()> log_box; // makes the log box on first use
+        std::function<LogBox*()> log_box; // makes the log box on first use
     };
 
     // UI thread only.
