@@ -232,6 +232,11 @@ class Desktop:
         left, right, top, bottom = self.frame_extents(window)
         return (x - left, y - top, w + left + right, h + top + bottom)
 
+    def stacking(self):
+        """The managed windows bottom to top, as xdotool names them (decimal ids)."""
+        out = self.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"])
+        return [str(int(w, 16)) for w in re.findall(r"0x[0-9a-f]+", out)]
+
     def net_wm_state(self, window):
         return self.run(["xprop", "-id", window, "_NET_WM_STATE"])
 
