@@ -1,7 +1,7 @@
 #include "app/outer_size.h"
 
 #include "app/window_fit.h"
-#include "app/x11_frame.h"
+#include "app/x11_window.h"
 
 #include <QCoreApplication>
 #include <QEvent>
