@@ -39,9 +39,9 @@ constexpr QSize kSite{392, 292};
 const FitCase kScaleOne[] = {
     {"NoFrameGivesTheWholeOuterSize", kMain, {0, 0, 0, 0}, 1, {325, 140}, {325, 140}},
     {"TheLayoutsOwnFrame", kMain, {3, 22, 3, 3}, 1, {319, 115}, {325, 140}},
-    {"OpenboxLeavesMoreThanNeeded", kMain, {1, 22, 1, 1}, 1, {323, 117}, {325, 140}},
-    {"OpenboxContinuous", kContinuous, {1, 22, 1, 1}, 1, {323, 274}, {325, 297}},
-    {"OpenboxSite", kSite, {1, 22, 1, 1}, 1, {390, 269}, {392, 292}},
+    {"OpenboxLeavesMoreThanNeeded", kMain, {1, 20, 1, 1}, 1, {323, 119}, {325, 140}},
+    {"OpenboxContinuous", kContinuous, {1, 20, 1, 1}, 1, {323, 276}, {325, 297}},
+    {"OpenboxSite", kSite, {1, 20, 1, 1}, 1, {390, 271}, {392, 292}},
     {"IcewmGrowsBothWays", kMain, {5, 24, 5, 5}, 1, {319, 115}, {329, 144}},
     {"IcewmContinuous", kContinuous, {5, 24, 5, 5}, 1, {319, 272}, {329, 301}},
     {"Xfwm4", kMain, {5, 29, 5, 5}, 1, {319, 115}, {329, 149}},
@@ -59,9 +59,9 @@ INSTANTIATE_TEST_SUITE_P(ScaleOne, FitWindow, testing::ValuesIn(kScaleOne),
 const FitCase kScaled[] = {
     {"KwinBreezeAtOneAndAQuarter", kMain, {0, 41, 0, 0}, 1.25, {325, 115}, {406, 185}},
     // 121 logical rows are 151 device rows, 122 would be 153: one short of 175.
-    {"OpenboxAtOneAndAQuarter", kMain, {1, 22, 1, 1}, 1.25, {323, 121}, {406, 174}},
-    {"OpenboxAtOneAndAHalf", kMain, {1, 22, 1, 1}, 1.5, {324, 124}, {488, 209}},
-    {"OpenboxAtTwo", kMain, {1, 22, 1, 1}, 2, {324, 128}, {650, 279}},
+    {"ThinBordersAtOneAndAQuarter", kMain, {1, 22, 1, 1}, 1.25, {323, 121}, {406, 174}},
+    {"ThinBordersAtOneAndAHalf", kMain, {1, 22, 1, 1}, 1.5, {324, 124}, {488, 209}},
+    {"ThinBordersAtTwo", kMain, {1, 22, 1, 1}, 2, {324, 128}, {650, 279}},
     {"NoFrameAtTwo", kSite, {0, 0, 0, 0}, 2, {392, 292}, {784, 584}},
     {"MetacityAtOneAndAHalf", kMain, {5, 42, 5, 5}, 1.5, {319, 115}, {489, 220}},
 };
