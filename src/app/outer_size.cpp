@@ -13,8 +13,8 @@
 
 namespace {
 
-// A window manager that places a window elsewhere than asked is asked again
-// with its error taken off; one that still will not is left alone.
+// A window manager that puts the window elsewhere than asked (KWin, placing
+// it before counting its frame) is asked again, a few times at most.
 constexpr int kMovesToAsk = 3;
 
 QPoint logical(QPoint device, double scale)
@@ -34,7 +34,8 @@ OuterSize::OuterSize(QWidget* window, QSize layout_outer)
 
 OuterSize::~OuterSize()
 {
-    QCoreApplication::instance()->removeNativeEventFilter(this);
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->removeNativeEventFilter(this);
 }
 
 void OuterSize::set_layout_height(int height)
