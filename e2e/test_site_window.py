@@ -9,7 +9,7 @@ import time
 import unittest
 import urllib.parse
 
-from harness import DesktopTestCase, run_inside_network_namespace, wait_until
+from harness import SCREEN, DesktopTestCase, run_inside_network_namespace, wait_until
 from loopback_peers import AcceptAndCloseListener
 from places import (ADDRESS_BOX, CHECK_BUTTON, CONTINUOUS_BOX, FRONT_BOX, PING_BUTTON, SITE_BUTTON,
                     SPEED_TEST_BUTTON, TARGET_BOX)
@@ -81,7 +81,9 @@ class SiteWindowTest(DesktopTestCase):
             self.desktop.click(app.main, *FRONT_BOX)
         self.desktop.click(app.main, *SITE_BUTTON)
         site = self.desktop.find_window("^站点存活检测$")
-        wait_until(lambda: self.desktop.outer_geometry(site)[2:] == (392, 292), what="the site window placed")
+        # Placed once it stands centred at its size: clicks go to where it stays.
+        centred = ((SCREEN[0] - 392) // 2, (SCREEN[1] - 292) // 2, 392, 292)
+        wait_until(lambda: self.desktop.outer_geometry(site) == centred, what="the site window placed")
         self.desktop.focus(site)
         self.button_focused = False
         return site
