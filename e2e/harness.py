@@ -40,7 +40,17 @@ class Desktop:
         "openbox": ["openbox"],
         "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
         "metacity": ["metacity", "--sm-disable", "--compositor=none"],
+        "metacity-compositing": ["metacity", "--sm-disable"],
+        "mutter-x11": ["mutter", "--x11", "--replace", "--sm-disable"],
+        "icewm": ["icewm"],
+        # KDE Plasma's window manager with its Breeze decorations.
+        "kwin": ["kwin_x11", "--replace"],
     }
+    # What each says it is, in _NET_WM_NAME of its _NET_SUPPORTING_WM_CHECK window.
+    WM_NAMES = {"openbox": "Openbox", "xfwm4": "Xfwm4", "metacity": "Metacity", "metacity-compositing": "Metacity",
+                "mutter-x11": "Mutter", "icewm": "IceWM", "kwin": "KWin", "mutter": "Mutter"}
+    # These reach their settings or services over the session bus.
+    WANT_SESSION_BUS = ("xfwm4", "mutter-x11", "kwin")
 
     def __init__(self, accessibility=False, wm="openbox", theme=None, scale=None):
         self.tmp = tempfile.mkdtemp(prefix="kelvane-e2e-")
@@ -69,9 +79,10 @@ class Desktop:
                 self._wait_for_window_manager("mutter.log")
             else:
                 wm_env = dict(self.env)
-                if wm == "xfwm4" and not accessibility:
+                if wm in self.WANT_SESSION_BUS and not accessibility:
                     # xfwm4 reads its settings from xfconfd, which the session bus starts.
                     wm_env["DBUS_SESSION_BUS_ADDRESS"] = self._start_session_bus()
+                self.wm_env = wm_env
                 # A display whose window manager cannot reach it is started once more.
                 for attempt in range(2):
                     started = len(self.procs)
@@ -97,6 +108,22 @@ class Desktop:
         except BaseException:
             self.close()
             raise
+
+    def window_manager_name(self):
+        """_NET_WM_NAME of the window manager running on the display."""
+        check = re.search(r"window id # (0x[0-9a-f]+)", self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]))
+        out = self.run(["xprop", "-id", check.group(1), "_NET_WM_NAME"]) if check else ""
+        name = re.search(r'= "(.*)"', out)
+        return name.group(1) if name else ""
+
+    def kwin_decoration(self):
+        """The decoration plugin KWin says it frames windows with."""
+        env = dict(self.env, DBUS_SESSION_BUS_ADDRESS=self.wm_env["DBUS_SESSION_BUS_ADDRESS"])
+        out = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.kde.KWin", "/KWin",
+                              "org.kde.KWin.supportInformation"], env=env, capture_output=True, text=True,
+                             timeout=30).stdout
+        plugin = re.search(r"^Plugin: (\S+)", out, re.MULTILINE)
+        return plugin.group(1) if plugin else ""
 
     def _wait_for_window_manager(self, log_name):
         try:
@@ -231,6 +258,11 @@ class Desktop:
         x, y, w, h = self.client_geometry(window)
         left, right, top, bottom = self.frame_extents(window)
         return (x - left, y - top, w + left + right, h + top + bottom)
+
+    def stacking(self):
+        """The managed windows bottom to top, as xdotool names them (decimal ids)."""
+        out = self.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"])
+        return [str(int(w, 16)) for w in re.findall(r"0x[0-9a-f]+", out)]
 
     def net_wm_state(self, window):
         return self.run(["xprop", "-id", window, "_NET_WM_STATE"])

@@ -1,8 +1,10 @@
 """Both windows on the desktops users run: window managers, themes and scale
-factors. Per desktop: outer size and centring, always on top, the log out of
-view in single mode; every text inside its control's room, as Qt lays the
-windows out with that desktop's fonts; and from a picture of each window,
-every black or system-coloured text readable on its background. Under mutter
+factors. Per desktop: the window manager it is; outer size by the frame,
+every control inside the client and centring; always on top, the log out of
+view in single mode and in view in continuous mode; the site check's box
+above the always-on-top main window; every text inside its control's room,
+as Qt lays the windows out with that desktop's fonts; and from a picture of
+each window, every black or system-coloured text readable on its background. Under mutter
 the windows are found, placed and raised on its Xwayland display: they are
 X11 windows."""
 
@@ -16,14 +18,29 @@ import pixels
 from harness import Desktop, Kelvane, wait_until
 from places import CONTINUOUS_BOX, FRONT_BOX, SITE_BUTTON
 
-# window manager, theme (themes.py), QT_SCALE_FACTOR
+# window manager (harness.Desktop), theme (themes.py), QT_SCALE_FACTOR
 COMBINATIONS = {
+    "openbox_qt_defaults_x1": ("openbox", "qt", 1),
     "openbox_qt_defaults_x1_5": ("openbox", "qt", 1.5),
     "openbox_gtk3_adwaita_dark_x1_25": ("openbox", "gtk3-dark", 1.25),
+    "icewm_qt_defaults_x1": ("icewm", "qt", 1),
     "xfwm4_gnome_x1": ("xfwm4", "gnome", 1),
+    "metacity_compositing_gnome_x1": ("metacity-compositing", "gnome", 1),
+    "metacity_no_compositing_gnome_x1": ("metacity", "gnome", 1),
     "metacity_kde_breeze_dark_x1_5": ("metacity", "kde-dark", 1.5),
+    "mutter_x11_gnome_x1": ("mutter-x11", "gnome", 1),
+    "kwin_breeze_kde_breeze_dark_x1": ("kwin", "kde-dark", 1),
+    "kwin_breeze_kde_breeze_dark_x1_25": ("kwin", "kde-dark", 1.25),
     "mutter_wayland_session_xwayland_gnome_x1": ("mutter", "gnome", 1),
 }
+
+# Outer sizes of the layouts, and the client each was drawn for: the outer
+# size less a 3-pixel border on each side and a 19-pixel title bar.
+MAIN_OUTER, CONTINUOUS_OUTER, SITE_OUTER = (325, 140), (325, 297), (392, 292)
+LAYOUT_FRAME = (6, 25)
+# The right and bottom edges of the controls furthest out: 选择框2 ends at x 318
+# and 按钮12 at y 112, the log at 317 and 268, the note at 378 and 按钮13 at 256.
+MAIN_REACH, CONTINUOUS_REACH, SITE_REACH = (318, 112), (317, 268), (378, 256)
 
 # The controls that show a text: logical rectangle in client coordinates, how
 # the text sits in it, and whether it is black or system-coloured.
@@ -73,7 +90,17 @@ def near(size, expected, scale):
     # A frame of whole device pixels around a client of whole logical pixels
     # can miss the scaled outer size by a pixel or two.
     slack = 0 if scale == 1 else 2
-    return all(abs(a - round(b * scale)) <= slack for a, b in zip(size, expected))
+    return all(abs(a - b) <= slack for a, b in zip(size, expected))
+
+
+def fitted_outer(layout_outer, frame, scale):
+    """The layout's outer size where the frame leaves the client the layout
+    was drawn for, and larger by what that client lacks where it does not."""
+    left, right, top, bottom = frame
+    device = lambda logical: math.floor(logical * scale + 0.5)  # noqa: E731, as Qt rounds
+    client = (layout_outer[0] - LAYOUT_FRAME[0], layout_outer[1] - LAYOUT_FRAME[1])
+    return (max(device(layout_outer[0]), device(client[0]) + left + right),
+            max(device(layout_outer[1]), device(client[1]) + top + bottom))
 
 
 class DesktopsTest(unittest.TestCase):
@@ -117,36 +144,103 @@ class DesktopsTest(unittest.TestCase):
                 self.assertTrue(text["ink_left"] >= 0 and text["ink_right"] <= text["room"],
                                 f"{text['text']}: ink {text['ink_left']}..{text['ink_right']} in {text['room']}")
 
-    def check_placed(self, window, outer, scale, what):
-        screen = self.desktop.screen
+    def outer_size(self, window, layout_outer, scale):
+        """The outer size the window should have under this desktop's frame."""
+        return fitted_outer(layout_outer, self.desktop.frame_extents(window), scale)
+
+    def check_placed(self, window, layout_outer, reach, scale, what, centred=True):
+        """Sized by the frame, every control inside the client, and centred
+        on the screen at the outer size the window really has."""
+        desktop, screen = self.desktop, self.desktop.screen
         try:
-            wait_until(lambda: near(self.desktop.outer_geometry(window)[2:], outer, scale), timeout=10, what=what)
+            wait_until(lambda: near(desktop.outer_geometry(window)[2:], self.outer_size(window, layout_outer, scale),
+                                    scale), timeout=10, what=what)
+            if centred:
+                wait_until(lambda: self.off_centre(window) <= 1, timeout=5, what=f"{what} centred")
         except AssertionError:
             pass
-        x, y, w, h = self.desktop.outer_geometry(window)
-        self.note(f"{what}: outer {w}x{h} at {x},{y} on {screen[0]}x{screen[1]},"
-                  f" client {self.desktop.client_geometry(window)[2:]},"
-                  f" frame (l, r, t, b) {self.desktop.frame_extents(window)}")
+        x, y, w, h = desktop.outer_geometry(window)
+        client = desktop.client_geometry(window)[2:]
+        frame = desktop.frame_extents(window)
+        outer = self.outer_size(window, layout_outer, scale)
+        self.note(f"{what}: outer {w}x{h} at {x},{y} on {screen[0]}x{screen[1]}, client {client[0]}x{client[1]},"
+                  f" frame (l, r, t, b) {frame}")
         with self.subTest(what=what, check="outer size"):
-            self.assertTrue(near((w, h), outer, scale), f"{what}: outer {w}x{h}, not {outer} x{scale}")
-        with self.subTest(what=what, check="centred"):
-            self.assertLessEqual(abs(x - (screen[0] - w) // 2), 1, f"{what}: left {x} for {w} on {screen[0]}")
-            self.assertLessEqual(abs(y - (screen[1] - h) // 2), 1, f"{what}: top {y} for {h} on {screen[1]}")
+            self.assertTrue(near((w, h), outer, scale), f"{what}: outer {w}x{h}, not {outer} (frame {frame})")
+        with self.subTest(what=what, check="every control inside the client"):
+            needed = tuple(math.ceil(edge * scale) for edge in reach)
+            self.assertTrue(client[0] >= needed[0] and client[1] >= needed[1],
+                            f"{what}: client {client} cuts controls reaching {needed}")
+        if centred:
+            with self.subTest(what=what, check="centred"):
+                self.assertLessEqual(self.off_centre(window), 1,
+                                     f"{what}: {w}x{h} at {x},{y} on {screen[0]}x{screen[1]}")
+        return x, y
+
+    def off_centre(self, window):
+        x, y, w, h = self.desktop.outer_geometry(window)
+        screen = self.desktop.screen
+        return max(abs(x - (screen[0] - w) // 2), abs(y - (screen[1] - h) // 2))
+
+    def check_window_manager(self, wm):
+        desktop = self.desktop
+        name = desktop.window_manager_name()
+        self.note(f"window manager {name!r}" + (f", decoration {desktop.kwin_decoration()}" if wm == "kwin" else ""))
+        self.assertTrue(name.startswith(desktop.WM_NAMES[wm]), f"{wm} is not running, {name!r} is")
+        if wm == "kwin":
+            self.assertEqual(desktop.kwin_decoration(), "org.kde.breeze")
+
+    def check_whole_in_picture(self, image, reach, scale, what):
+        """The picture of the client holds the controls furthest out."""
+        needed = tuple(math.ceil(edge * scale) for edge in reach)
+        with self.subTest(what=what, check="every control in the picture"):
+            self.assertTrue(image.width >= needed[0] and image.height >= needed[1],
+                            f"{what}: picture {image.width}x{image.height} cuts controls reaching {needed}")
+
+    def check_verdict_seen(self, app, site, scale):
+        """With the main window on top, as at start, a site check's box shows
+        above it and can be read."""
+        desktop = self.desktop
+        desktop.focus(site)
+        desktop.key("Tab", "space")  # 按钮1, with the address box empty: "站点无法连接" at once
+        box = desktop.find_window("^信息：$")
+        wait_until(lambda: box in desktop.stacking(), what="the box managed")
+        order = desktop.stacking()
+        self.note(f"message box: stacking {order.index(box)} over the main window's {order.index(app.main)}")
+        with self.subTest(check="message box above the main window"):
+            self.assertGreater(order.index(box), order.index(app.main), "the box opened behind the main window")
+        bx, by, bw, bh = desktop.outer_geometry(box)
+        sx, sy, sw, sh = desktop.outer_geometry(site)
+        off = (abs(bx + bw // 2 - (sx + sw // 2)), abs(by + bh // 2 - (sy + sh // 2)))
+        self.note(f"message box: outer {bw}x{bh} at {bx},{by}, {off} off the site window's middle")
+        with self.subTest(check="message box over the middle of the site window"):
+            self.assertLessEqual(max(off), 3 * math.ceil(scale), f"the box is {off} off the site window's middle")
+        with self.subTest(check="message box text readable"):
+            image = self.shoot(box)
+            ink = pixels.TextInk(image, (0, 0, image.width, image.height))
+            self.note(f"message box: text contrast {ink.contrast:.2f} ({ink.ink} on {ink.ground})")
+            self.assertTrue(ink.found, "no text in the box")
+            self.assertGreaterEqual(ink.contrast, MIN_CONTRAST)
+        desktop.focus(box)
+        desktop.key("Return")
+        wait_until(lambda: not desktop.windows("^信息：$"), what="the box closed")
 
     def run_combination(self, wm, theme, scale):
         self.desktop = Desktop(wm=wm, theme=theme, scale=scale)
         self.addCleanup(self.desktop.close)
+        self.check_window_manager(wm)
         self.check_text_room()
         app = Kelvane(self.desktop)
         self.addCleanup(app.kill)
         desktop = self.desktop
         at = lambda place: tuple(round(c * scale) for c in place)  # noqa: E731
 
-        self.check_placed(app.main, (325, 140), scale, "main window")
+        corner = self.check_placed(app.main, MAIN_OUTER, MAIN_REACH, scale, "main window")
         with self.subTest(check="above at start"):
             wait_until(lambda: "_NET_WM_STATE_ABOVE" in desktop.net_wm_state(app.main), what="above at start")
 
         image = self.shoot(app.main)
+        self.check_whole_in_picture(image, MAIN_REACH, scale, "main window")
         self.check_texts(image, MAIN_TEXTS, scale, "main window")
         with self.subTest(check="log out of view in single mode"):
             cw, ch = image.width, image.height
@@ -164,19 +258,38 @@ class DesktopsTest(unittest.TestCase):
 
         with self.subTest(check="log in view after ticking 选择框1"):
             desktop.click(app.main, *at(CONTINUOUS_BOX))
-            wait_until(lambda: near(desktop.outer_geometry(app.main)[3:], (297,), scale), what="297 high")
+            outer = self.outer_size(app.main, CONTINUOUS_OUTER, scale)
+            wait_until(lambda: near(desktop.outer_geometry(app.main)[2:], outer, scale), what="continuous mode")
+            # Continuous mode keeps the window's corner: it grows downwards.
+            # At a fractional scale the corner's logical place can round to
+            # the next device pixel.
+            grown = self.check_placed(app.main, CONTINUOUS_OUTER, CONTINUOUS_REACH, scale,
+                                      "main window, continuous mode", centred=False)
+            slack = 0 if scale == 1 else 1
+            self.assertTrue(all(abs(a - b) <= slack for a, b in zip(grown, corner)), f"corner {grown}, was {corner}")
             middle = at(LOG_MIDDLE)
             wait_until(lambda: self.shoot(app.main).pixel(*middle) == LOG_BLUE, what="the log's light blue")
+            self.check_whole_in_picture(self.shoot(app.main), CONTINUOUS_REACH, scale, "main window, continuous mode")
             desktop.click(app.main, *at(CONTINUOUS_BOX))
+            outer = self.outer_size(app.main, MAIN_OUTER, scale)
+            wait_until(lambda: near(desktop.outer_geometry(app.main)[2:], outer, scale), what="single mode again")
 
         # Not on top, so that the site window shows whole.
         desktop.click(app.main, *at(FRONT_BOX))
         wait_until(lambda: "_NET_WM_STATE_ABOVE" not in desktop.net_wm_state(app.main), what="above cleared")
         desktop.click(app.main, *at(SITE_BUTTON))
         site = desktop.find_window("^站点存活检测$")
-        self.check_placed(site, (392, 292), scale, "site window")
+        self.check_placed(site, SITE_OUTER, SITE_REACH, scale, "site window")
         desktop.focus(site)
-        self.check_texts(self.shoot(site), SITE_TEXTS, scale, "site window")
+        image = self.shoot(site)
+        self.check_whole_in_picture(image, SITE_REACH, scale, "site window")
+        self.check_texts(image, SITE_TEXTS, scale, "site window")
+
+        # On top again, as at start; the site window covers it until raised.
+        desktop.focus(app.main)
+        desktop.click(app.main, *at(FRONT_BOX))
+        wait_until(lambda: "_NET_WM_STATE_ABOVE" in desktop.net_wm_state(app.main), what="above again")
+        self.check_verdict_seen(app, site, scale)
 
     @classmethod
     def tearDownClass(cls):

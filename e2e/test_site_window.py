@@ -9,7 +9,7 @@ import time
 import unittest
 import urllib.parse
 
-from harness import DesktopTestCase, run_inside_network_namespace, wait_until
+from harness import SCREEN, DesktopTestCase, run_inside_network_namespace, wait_until
 from loopback_peers import AcceptAndCloseListener
 from places import (ADDRESS_BOX, CHECK_BUTTON, CONTINUOUS_BOX, FRONT_BOX, PING_BUTTON, SITE_BUTTON,
                     SPEED_TEST_BUTTON, TARGET_BOX)
@@ -74,12 +74,18 @@ def colours_in(image, geometry):
 class SiteWindowTest(DesktopTestCase):
     accessibility = True
 
-    def open_site_window(self, app):
-        self.desktop.click(app.main, *FRONT_BOX)  # else the main window stays in front of the site window
+    def open_site_window(self, app, front=True):
+        """The site window, opened with 前端显示 as it is at start (the main
+        window in front of its middle) or unticked first."""
+        if not front:
+            self.desktop.click(app.main, *FRONT_BOX)
         self.desktop.click(app.main, *SITE_BUTTON)
         site = self.desktop.find_window("^站点存活检测$")
-        wait_until(lambda: self.desktop.outer_geometry(site)[2:] == (392, 292), what="the site window placed")
+        # Placed once it stands centred at its size: clicks go to where it stays.
+        centred = ((SCREEN[0] - 392) // 2, (SCREEN[1] - 292) // 2, 392, 292)
+        wait_until(lambda: self.desktop.outer_geometry(site) == centred, what="the site window placed")
         self.desktop.focus(site)
+        self.button_focused = False
         return site
 
     def paste(self, window, place, text):
@@ -90,8 +96,25 @@ class SiteWindowTest(DesktopTestCase):
         self.desktop.key("ctrl+a", "ctrl+v")
 
     def check(self, site, address):
-        self.desktop.replace_text(site, ADDRESS_BOX, address)
-        self.desktop.click(site, *CHECK_BUTTON)
+        """Types the address and clicks 按钮1 from the keyboard: at start the
+        always-on-top main window covers the middle of the site window."""
+        self.desktop.focus(site)
+        if self.button_focused:  # since the last check
+            self.desktop.key("shift+Tab")
+        self.desktop.key("ctrl+a", "BackSpace")
+        if address:
+            self.desktop.type(address)
+        self.desktop.key("Tab", "space")
+        self.button_focused = True
+
+    def verdict_seen(self, app, timeout=10):
+        """The box's text, once the box stands above the main window."""
+        box = self.desktop.find_window("^信息：$", timeout)
+        wait_until(lambda: box in self.desktop.stacking() and app.main in self.desktop.stacking(),
+                   what="both windows managed")
+        order = self.desktop.stacking()
+        self.assertGreater(order.index(box), order.index(app.main), "the box opened behind the main window")
+        return self.desktop.message_box_text()
 
     def dismiss_box(self):
         box = self.desktop.find_window("^信息：$")
@@ -108,7 +131,7 @@ class SiteWindowTest(DesktopTestCase):
                                  ("", "站点无法连接")):
             with self.subTest(address=address):
                 self.check(site, address)
-                self.assertEqual(self.desktop.message_box_text(), verdict)
+                self.assertEqual(self.verdict_seen(app), verdict)
                 self.dismiss_box()
 
     def test_the_site_button_twice_gives_one_window(self):
@@ -142,7 +165,7 @@ class SiteWindowTest(DesktopTestCase):
             browser.write(f'#!/bin/sh\nprintf "%s\\n" "$@" >> {record}\n')
         os.chmod(os.path.join(bin_dir, "xdg-open"), 0o755)
         app = self.start({"PATH": bin_dir + ":" + os.environ["PATH"]})
-        site = self.open_site_window(app)
+        site = self.open_site_window(app, front=False)
         def opened():
             if not os.path.exists(record):
                 return []
@@ -185,7 +208,7 @@ class SiteWindowTest(DesktopTestCase):
         for window in (app.main, site):
             self.assertGreater(colours_in(shot, self.desktop.client_geometry(window)), 20, "painted")
 
-        self.assertEqual(self.desktop.message_box_text(timeout=30), "站点无法连接")
+        self.assertEqual(self.verdict_seen(app, timeout=30), "站点无法连接")
         self.dismiss_box()
 
 

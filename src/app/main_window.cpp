@@ -105,7 +105,7 @@ MainWindow::~MainWindow()
 
 int MainWindow::outer_height() const
 {
-    return outer_size_->outer().height();
+    return outer_size_->layout_outer().height();
 }
 
 void MainWindow::start_ping_worker()
@@ -116,12 +116,12 @@ void MainWindow::start_ping_worker()
 void MainWindow::apply_continuous_mode()
 {
     if (continuous_box_->isChecked()) {
-        outer_size_->set_outer_height(kContinuousHeight);
+        outer_size_->set_layout_height(kContinuousHeight);
         log_box()->show();
         controls_->set_caption(kCaptionStart);
     } else {
         log_box()->hide();
-        outer_size_->set_outer_height(kOuterSize.height());
+        outer_size_->set_layout_height(kOuterSize.height());
         controls_->set_caption(kCaptionPing);
     }
 }

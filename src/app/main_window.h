@@ -22,6 +22,8 @@ public:
 
     // The layer through which PING workers reach this window's controls.
     std::shared_ptr<MainWindowControls> controls() const { return controls_; }
+    // The layout's outer height: 140 in single mode, 297 in continuous mode.
+    // The window's own is larger under a frame that would cut the controls.
     int outer_height() const;
 
 private:

@@ -1,19 +1,46 @@
 #include "app/outer_size.h"
 
+#include "app/window_fit.h"
+#include "app/x11_window.h"
+
+#include <QCoreApplication>
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
-OuterSize::OuterSize(QWidget* window, QSize outer) : QObject(window), window_(window), outer_(outer)
+#include <cmath>
+
+namespace {
+
+// A window manager that puts the window elsewhere than asked (KWin, placing
+// it before counting its frame) is asked again, a few times at most.
+constexpr int kMovesToAsk = 3;
+
+QPoint logical(QPoint device, double scale)
+{
+    return {static_cast<int>(std::lround(device.x() / scale)), static_cast<int>(std::lround(device.y() / scale))};
+}
+
+} // namespace
+
+OuterSize::OuterSize(QWidget* window, QSize layout_outer)
+    : QObject(window), window_(window), layout_outer_(layout_outer)
 {
     window_->installEventFilter(this);
+    QCoreApplication::instance()->installNativeEventFilter(this);
     fit();
 }
 
-void OuterSize::set_outer_height(int height)
+OuterSize::~OuterSize()
 {
-    outer_.setHeight(height);
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->removeNativeEventFilter(this);
+}
+
+void OuterSize::set_layout_height(int height)
+{
+    layout_outer_.setHeight(height);
     fit();
 }
 
@@ -23,15 +50,18 @@ void OuterSize::centre_on_screen()
     if (screen == nullptr)
         return;
     const QSize screen_size = screen->geometry().size();
-    window_->move((screen_size.width() - outer_.width()) / 2, (screen_size.height() - outer_.height()) / 2);
+    window_->move(centred_in(QRect(QPoint(), screen_size), layout_outer_));
 }
 
 bool OuterSize::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window_) {
         switch (event->type()) {
-        case QEvent::Show:
         case QEvent::Move:
+            answered_ = true;
+            fit();
+            break;
+        case QEvent::Show:
         case QEvent::Resize:
         case QEvent::Expose:
         case QEvent::WindowActivate:
@@ -44,11 +74,75 @@ bool OuterSize::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void OuterSize::fit()
+bool OuterSize::nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/)
 {
     const QWindow* handle = window_->windowHandle();
-    const QMargins frame = handle != nullptr ? handle->frameMargins() : QMargins();
-    const QSize client(outer_.width() - frame.left() - frame.right(), outer_.height() - frame.top() - frame.bottom());
-    if (client.isValid() && window_->size() != client)
-        window_->setFixedSize(client);
+    if (type == "xcb_generic_event_t" && handle != nullptr && is_frame_extents_change(message, *handle))
+        QMetaObject::invokeMethod(this, &OuterSize::fit, Qt::QueuedConnection);
+    return false;
+}
+
+std::optional<QMargins> OuterSize::frame() const
+{
+    const QWindow* handle = window_->windowHandle();
+    if (handle == nullptr)
+        return std::nullopt;
+    // On X11 the window manager's word, once it has framed the window.
+    if (client_origin_on_screen(*handle))
+        return reported_frame_extents(*handle);
+    const QMargins margins = handle->frameMargins();
+    const double s = scale();
+    return QMargins(device_pixels(margins.left(), s), device_pixels(margins.top(), s),
+                    device_pixels(margins.right(), s), device_pixels(margins.bottom(), s));
+}
+
+double OuterSize::scale() const
+{
+    return window_->devicePixelRatioF();
+}
+
+void OuterSize::fit()
+{
+    const std::optional<QMargins> margins = frame();
+    const WindowFit fitted = fit_window(layout_outer_, margins.value_or(QMargins()), scale());
+    if (window_->size() != fitted.client)
+        window_->setFixedSize(fitted.client);
+    if (placing_ && window_->isVisible())
+        place(fitted.outer, margins);
+}
+
+// Asks for the frame's corner that puts the outer size in the middle of the
+// screen, until the window stands there: again when the frame changes, and
+// again when the window manager put the window elsewhere.
+void OuterSize::place(QSize outer, const std::optional<QMargins>& margins)
+{
+    QWindow* handle = window_->windowHandle();
+    const QScreen* screen = window_->screen();
+    const std::optional<QPoint> client_origin = client_origin_on_screen(*handle);
+    if (screen == nullptr || !client_origin) {
+        placing_ = false; // not on X11: the window is where the desktop puts it
+        return;
+    }
+    if (!margins)
+        return; // not framed yet
+    const double s = scale();
+    const QRect screen_area(
+        QPoint(), QSize(device_pixels(screen->geometry().width(), s), device_pixels(screen->geometry().height(), s)));
+    // The corner asked for in logical pixels, and where that puts it.
+    const QPoint asked = logical(centred_in(screen_area, outer), s);
+    const QPoint target(device_pixels(asked.x(), s), device_pixels(asked.y(), s));
+    const QPoint at = *client_origin - QPoint(margins->left(), margins->top());
+    if (margins != placed_frame_) {
+        placed_frame_ = margins;
+        moves_asked_ = 0;
+        centred_ = false;
+    }
+    // Once centred, the window is the user's to move.
+    if (at == target)
+        centred_ = true;
+    if (centred_ || !answered_ || moves_asked_ >= kMovesToAsk)
+        return;
+    ++moves_asked_;
+    answered_ = false;
+    handle->setFramePosition(asked);
 }

@@ -1,32 +1,51 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
+#include <QMargins>
 #include <QObject>
+#include <QPoint>
 #include <QSize>
+
+#include <optional>
 
 class QWidget;
 
-// Keeps a fixed-border window at an outer size that includes the title bar
-// and borders. The window manager tells the frame only once the window is
-// mapped, so the client size is fitted again whenever the frame changes.
-// Resizing keeps the window's top-left corner.
-class OuterSize : public QObject {
+// Sizes and places a fixed-border window of a layout drawn for an outer size
+// that includes the title bar and borders (window_fit.h has the rule). The
+// window manager tells its frame only once it has framed the window, so the
+// client is fitted again whenever the frame changes, and the window is
+// centred again at the outer size it then has. Resizing keeps the window's
+// top-left corner.
+class OuterSize : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
-    OuterSize(QWidget* window, QSize outer);
+    OuterSize(QWidget* window, QSize layout_outer);
+    ~OuterSize() override;
 
-    QSize outer() const { return outer_; }
-    void set_outer_height(int height);
+    // The layout's outer size: the window's own is larger where the frame
+    // would leave the controls too small a client.
+    QSize layout_outer() const { return layout_outer_; }
+    void set_layout_height(int height);
 
-    // Moves the frame's top-left corner so that the outer size stands in the
-    // middle of the screen (integer division, screen size in pixels).
+    // Puts the window in the middle of the screen, at the layout's outer
+    // size until the frame is known and at its real one from then on.
     void centre_on_screen();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
 private:
+    std::optional<QMargins> frame() const;
+    double scale() const;
     void fit();
+    void place(QSize outer, const std::optional<QMargins>& margins);
 
     QWidget* window_;
-    QSize outer_;
+    QSize layout_outer_;
+    bool placing_ = true;                  // false where no X11 window manager places it
+    std::optional<QMargins> placed_frame_; // the frame the window was last centred for
+    int moves_asked_ = 0;                  // since then
+    bool centred_ = false;                 // it stood centred since then
+    bool answered_ = true;                 // the window moved since the last move asked
 };

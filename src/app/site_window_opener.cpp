@@ -8,9 +8,9 @@
 
 void open_site_window()
 {
-    static MessageBoxPresenter presenter;
-    static DesktopUrlOpener opener;
     static QPointer<SiteWindow> open_window;
+    static MessageBoxPresenter presenter([] { return open_window.data(); });
+    static DesktopUrlOpener opener;
 
     // A closed window lives on until the event loop runs again; it is no
     // longer open, and showing it again would only show it to its deletion.

@@ -3,6 +3,7 @@
 #include "app/outer_size.h"
 #include "app/png_picture.h"
 #include "app/text_codec.h"
+#include "app/x11_window.h"
 
 #include <QFont>
 #include <QIcon>
@@ -60,6 +61,8 @@ void set_always_on_top(QWidget* window, bool on)
     Qt::WindowFlags flags = window->windowFlags();
     flags.setFlag(Qt::WindowStaysOnTopHint, on);
     window->overrideWindowFlags(flags);
-    if (QWindow* handle = window->windowHandle())
+    if (QWindow* handle = window->windowHandle()) {
         handle->setFlags(flags);
+        ask_layer(*handle, on);
+    }
 }

@@ -1,0 +1,132 @@
+#include "app/x11_window.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+xcb_connection_t* x11_connection()
+{
+    const auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+// Replies are malloc'ed by xcb.
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <typename Reply>
+ReplyPtr<Reply> owned(Reply* reply)
+{
+    return ReplyPtr<Reply>(reply, &std::free);
+}
+
+xcb_atom_t atom_named(xcb_connection_t* connection, const char* name)
+{
+    const auto reply = owned(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+    return reply != nullptr ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+xcb_atom_t frame_extents_atom(xcb_connection_t* connection)
+{
+    static const xcb_atom_t atom = atom_named(connection, "_NET_FRAME_EXTENTS");
+    return atom;
+}
+
+xcb_window_t root_window(xcb_connection_t* connection)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+// Whether the root window's _WIN_PROTOCOLS lists _WIN_LAYER.
+bool keeps_win_layers(xcb_connection_t* connection, xcb_atom_t layer)
+{
+    const auto reply =
+        owned(xcb_get_property_reply(connection,
+                                     xcb_get_property(connection, 0, root_window(connection),
+                                                      atom_named(connection, "_WIN_PROTOCOLS"), XCB_ATOM_ATOM, 0, 64),
+                                     nullptr));
+    if (reply == nullptr || reply->format != 32)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    for (int i = 0; i < count; ++i)
+        if (atoms[i] == layer)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::optional<QMargins> reported_frame_extents(const QWindow& window)
+{
+    xcb_connection_t* connection = x11_connection();
+    if (connection == nullptr || window.handle() == nullptr)
+        return std::nullopt;
+    const auto reply =
+        owned(xcb_get_property_reply(connection,
+                                     xcb_get_property(connection, 0, static_cast<xcb_window_t>(window.winId()),
+                                                      frame_extents_atom(connection), XCB_ATOM_CARDINAL, 0, 4),
+                                     nullptr));
+    if (reply == nullptr || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+        return std::nullopt;
+    std::uint32_t extents[4]; // left, right, top, bottom
+    std::memcpy(extents, xcb_get_property_value(reply.get()), sizeof extents);
+    return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
+}
+
+std::optional<QPoint> client_origin_on_screen(const QWindow& window)
+{
+    xcb_connection_t* connection = x11_connection();
+    if (connection == nullptr || window.handle() == nullptr)
+        return std::nullopt;
+    const xcb_window_t root = root_window(connection);
+    const auto reply = owned(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, static_cast<xcb_window_t>(window.winId()), root, 0, 0),
+        nullptr));
+    if (reply == nullptr)
+        return std::nullopt;
+    return QPoint(reply->dst_x, reply->dst_y);
+}
+
+bool is_frame_extents_change(const void* xcb_event, const QWindow& window)
+{
+    const auto* event = static_cast<const xcb_generic_event_t*>(xcb_event);
+    xcb_connection_t* connection = x11_connection();
+    if (connection == nullptr || window.handle() == nullptr || (event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto* change = static_cast<const xcb_property_notify_event_t*>(xcb_event);
+    return change->window == static_cast<xcb_window_t>(window.winId())
+        && change->atom == frame_extents_atom(connection);
+}
+
+void ask_layer(const QWindow& window, bool on_top)
+{
+    xcb_connection_t* connection = x11_connection();
+    if (connection == nullptr || window.handle() == nullptr)
+        return;
+    const xcb_atom_t layer = atom_named(connection, "_WIN_LAYER");
+    if (!keeps_win_layers(connection, layer))
+        return;
+    constexpr std::uint32_t kNormalLayer = 4;
+    constexpr std::uint32_t kOnTopLayer = 6;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window.winId());
+    message.type = layer;
+    message.data.data32[0] = on_top ? kOnTopLayer : kNormalLayer;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, root_window(connection),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+}

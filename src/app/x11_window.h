@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QMargins>
+#include <QPoint>
+
+#include <optional>
+
+class QWindow;
+
+// What an X11 window manager says of a window it has framed, read from the
+// X server in device pixels, and what it can be asked beside Qt's requests.
+// Nothing on another platform, or before the window manager has framed the
+// window.
+
+// _NET_FRAME_EXTENTS as QMargins: left, top, right, bottom.
+std::optional<QMargins> reported_frame_extents(const QWindow& window);
+
+// Where the window's client area starts on the screen.
+std::optional<QPoint> client_origin_on_screen(const QWindow& window);
+
+// Whether a native event Qt hands over ("xcb_generic_event_t") tells that
+// the window manager changed the window's _NET_FRAME_EXTENTS.
+bool is_frame_extents_change(const void* xcb_event, const QWindow& window);
+
+// Puts the window into the window manager's on-top layer or back into the
+// normal one, where the window manager keeps layers by the older _WIN_LAYER
+// hints: icewm keeps a window's layer on the _NET_WM_STATE request Qt sends.
+void ask_layer(const QWindow& window, bool on_top);
