@@ -9,6 +9,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -212,6 +213,14 @@ class Desktop:
     def windows(self, title_regex):
         return self.run(["xdotool", "search", "--onlyvisible", "--name", title_regex]).split()
 
+    def window_list(self):
+        """Every named window on the display with its place and size, and the
+        window manager's list of the windows it manages, for a report."""
+        tree = self.run(["xwininfo", "-root", "-tree"], timeout=10)
+        named = [line.strip() for line in tree.splitlines() if '"' in line and "(has no name)" not in line]
+        managed = self.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], timeout=10).strip()
+        return "\n".join(named + [managed or "(no _NET_CLIENT_LIST_STACKING)"])
+
     def find_window(self, title_regex, timeout=10.0):
         return wait_until(lambda: next(iter(self.windows(title_regex)), None), timeout,
                           what=f"window {title_regex!r}")
@@ -285,27 +294,92 @@ class Desktop:
 
 
 class Kelvane:
-    """The real program on a desktop."""
+    """The real program on a desktop. What it writes is read as it comes, so
+    that a full pipe never stops it, and kept for the report of a failed
+    test."""
 
     def __init__(self, desktop, extra_env=None):
         env = dict(desktop.env)
         env.update(extra_env or {})
-        self.proc = subprocess.Popen([KELVANE], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.desktop = desktop
-        self.main = desktop.find_window(r"^Kelvane ")
+        self.proc = subprocess.Popen([KELVANE], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE)
+        self._output = {"stdout": bytearray(), "stderr": bytearray()}
+        self._readers = [threading.Thread(target=self._read, args=(pipe, self._output[name]), daemon=True)
+                         for name, pipe in (("stdout", self.proc.stdout), ("stderr", self.proc.stderr))]
+        for reader in self._readers:
+            reader.start()
+        try:
+            self.main = desktop.find_window(r"^Kelvane ")
+        except AssertionError as failure:
+            report = self.report()
+            self.kill()
+            raise AssertionError(f"{failure}\n{report}") from None
+
+    @staticmethod
+    def _read(pipe, into):
+        for chunk in iter(lambda: pipe.read1(65536), b""):
+            into.extend(chunk)
+
+    @property
+    def stdout(self):
+        return bytes(self._output["stdout"])
+
+    @property
+    def stderr(self):
+        return bytes(self._output["stderr"])
 
     def wait(self, timeout=10):
         status = self.proc.wait(timeout)
-        self.stdout = self.proc.stdout.read()
-        self.stderr = self.proc.stderr.read()
+        for reader in self._readers:
+            reader.join(5)
         return status
 
     def kill(self):
         if self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
+        for reader in self._readers:
+            reader.join(5)
         self.proc.stdout.close()
         self.proc.stderr.close()
+
+    def report(self):
+        """Whether the program still runs or how it ended, what it wrote, and
+        the windows on its display."""
+        status = self.proc.poll()
+        if status is None:
+            state = f"still running (pid {self.proc.pid})"
+        elif status < 0:
+            state = f"ended by signal {-status}"
+        else:
+            state = f"exited with status {status}"
+        lines = [f"--- kelvane: {state}"]
+        for name in ("stdout", "stderr"):
+            text = bytes(self._output[name]).decode("utf-8", "replace")
+            lines.append(f"--- kelvane's {name} ({len(text)} characters){':' if text else ''}")
+            if text:
+                lines.append(text[-4000:].rstrip("\n"))
+        lines.append(f"--- windows on {self.desktop.env.get('DISPLAY')}:")
+        lines.append(self.desktop.window_list())
+        return "\n".join(lines)
+
+
+def watch(test, app):
+    """Ends the program when the test ends, and first, if the test failed,
+    prints its report."""
+    def failed():
+        result = getattr(getattr(test, "_outcome", None), "result", None)
+        if result is None:
+            return False
+        return any(case is test or getattr(case, "test_case", None) is test
+                   for case, _ in result.failures + result.errors)
+
+    def report_if_failed():
+        if failed():
+            print(f"\n=== {test.id()} failed\n{app.report()}", file=sys.stderr, flush=True)
+    test.addCleanup(app.kill)
+    test.addCleanup(report_if_failed)
 
 
 def run_inside_network_namespace(setup=()):
@@ -337,5 +411,5 @@ class DesktopTestCase(unittest.TestCase):
 
     def start(self, extra_env=None):
         app = Kelvane(self.desktop, extra_env)
-        self.addCleanup(app.kill)
+        watch(self, app)
         return app

@@ -13,7 +13,7 @@ import subprocess
 import unittest
 
 import pixels
-from harness import Desktop, Kelvane, wait_until
+from harness import Desktop, Kelvane, wait_until, watch
 from places import CONTINUOUS_BOX, FRONT_BOX, SITE_BUTTON
 
 # window manager, theme (themes.py), QT_SCALE_FACTOR
@@ -138,7 +138,7 @@ class DesktopsTest(unittest.TestCase):
         self.addCleanup(self.desktop.close)
         self.check_text_room()
         app = Kelvane(self.desktop)
-        self.addCleanup(app.kill)
+        watch(self, app)
         desktop = self.desktop
         at = lambda place: tuple(round(c * scale) for c in place)  # noqa: E731
 
