@@ -167,9 +167,14 @@ class Desktop:
                          "DBUS_SESSION_BUS_ADDRESS": bus, "XDG_SESSION_TYPE": "wayland"})
 
     def _start_session_bus(self):
+        """A session bus of this desktop's own. The services it starts (the
+        accessibility bus among them) get this desktop's runtime folder:
+        with the caller's, every desktop on the machine would share one
+        accessibility bus socket, ~/.cache/at-spi/bus, and the first to end
+        would take it from the others."""
         path = os.path.join(self.tmp, f"bus{len(self.dbus_pids)}")
         bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1",
-                              f"--address=unix:path={path}"],
+                              f"--address=unix:path={path}"], env=self.env,
                              capture_output=True, text=True, check=True).stdout.split()
         self.dbus_pids.append(int(bus[1]))
         return bus[0]
