@@ -100,12 +100,27 @@ class Desktop:
             raise
 
     def _wait_for_window_manager(self, log_name):
+        """Waits until the window manager manages windows. It names itself
+        on the root window early in its start; a window mapped before it
+        reaches its event loop waits unmanaged and unshown, for ten seconds
+        and more on a loaded machine. So a window of the test's own is
+        shown first, and the desktop is ready once it is managed."""
         try:
             wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
                        self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), timeout=30, what=self.wm)
-        except AssertionError:
+            probe = subprocess.Popen(["xmessage", "-name", "kelvane-wm-probe", "-title", "kelvane-wm-probe", "ready"],
+                                     env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                wait_until(lambda: any(self.run(["xdotool", "search", "--onlyvisible", "--name", "^kelvane-wm-probe$"])
+                                       .split()), timeout=60, what=f"{self.wm} to manage a window")
+            finally:
+                probe.kill()
+                probe.wait()
+            wait_until(lambda: not self.run(["xdotool", "search", "--name", "^kelvane-wm-probe$"]).split(),
+                       timeout=30, what="the probe window gone")
+        except AssertionError as failure:
             with open(os.path.join(self.tmp, log_name), errors="replace") as log:
-                raise AssertionError(f"{self.wm} did not start: {log.read()[-2000:]}") from None
+                raise AssertionError(f"{self.wm} did not start ({failure}): {log.read()[-2000:]}") from None
 
     @staticmethod
     def _stop(procs):
@@ -222,7 +237,12 @@ class Desktop:
         """Every named window on the display with its place and size, and the
         window manager's list of the windows it manages, for a report."""
         tree = self.run(["xwininfo", "-root", "-tree"], timeout=10)
-        named = [line.strip() for line in tree.splitlines() if '"' in line and "(has no name)" not in line]
+        named = []
+        for line in tree.splitlines():
+            if '"' in line and "(has no name)" not in line:
+                info = self.run(["xwininfo", "-id", line.split()[0]], timeout=10)
+                state = re.search(r"Map State: (\w+)", info)
+                named.append(f"{line.strip()}  {state.group(1) if state else '(gone)'}")
         managed = self.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], timeout=10).strip()
         return "\n".join(named + [managed or "(no _NET_CLIENT_LIST_STACKING)"])
 
