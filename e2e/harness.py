@@ -9,6 +9,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -126,12 +127,27 @@ class Desktop:
         return plugin.group(1) if plugin else ""
 
     def _wait_for_window_manager(self, log_name):
+        """Waits until the window manager manages windows. It names itself
+        on the root window early in its start; a window mapped before it
+        reaches its event loop waits unmanaged and unshown, for ten seconds
+        and more on a loaded machine. So a window of the test's own is
+        shown first, and the desktop is ready once it is managed."""
         try:
             wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
                        self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), timeout=30, what=self.wm)
-        except AssertionError:
+            probe = subprocess.Popen(["xmessage", "-name", "kelvane-wm-probe", "-title", "kelvane-wm-probe", "ready"],
+                                     env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                wait_until(lambda: any(self.run(["xdotool", "search", "--onlyvisible", "--name", "^kelvane-wm-probe$"])
+                                       .split()), timeout=60, what=f"{self.wm} to manage a window")
+            finally:
+                probe.kill()
+                probe.wait()
+            wait_until(lambda: not self.run(["xdotool", "search", "--name", "^kelvane-wm-probe$"]).split(),
+                       timeout=30, what="the probe window gone")
+        except AssertionError as failure:
             with open(os.path.join(self.tmp, log_name), errors="replace") as log:
-                raise AssertionError(f"{self.wm} did not start: {log.read()[-2000:]}") from None
+                raise AssertionError(f"{self.wm} did not start ({failure}): {log.read()[-2000:]}") from None
 
     @staticmethod
     def _stop(procs):
@@ -193,9 +209,14 @@ class Desktop:
                          "DBUS_SESSION_BUS_ADDRESS": bus, "XDG_SESSION_TYPE": "wayland"})
 
     def _start_session_bus(self):
+        """A session bus of this desktop's own. The services it starts (the
+        accessibility bus among them) get this desktop's runtime folder:
+        with the caller's, every desktop on the machine would share one
+        accessibility bus socket, ~/.cache/at-spi/bus, and the first to end
+        would take it from the others."""
         path = os.path.join(self.tmp, f"bus{len(self.dbus_pids)}")
         bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1",
-                              f"--address=unix:path={path}"],
+                              f"--address=unix:path={path}"], env=self.env,
                              capture_output=True, text=True, check=True).stdout.split()
         self.dbus_pids.append(int(bus[1]))
         return bus[0]
@@ -238,6 +259,19 @@ class Desktop:
 
     def windows(self, title_regex):
         return self.run(["xdotool", "search", "--onlyvisible", "--name", title_regex]).split()
+
+    def window_list(self):
+        """Every named window on the display with its place and size, and the
+        window manager's list of the windows it manages, for a report."""
+        tree = self.run(["xwininfo", "-root", "-tree"], timeout=10)
+        named = []
+        for line in tree.splitlines():
+            if '"' in line and "(has no name)" not in line:
+                info = self.run(["xwininfo", "-id", line.split()[0]], timeout=10)
+                state = re.search(r"Map State: (\w+)", info)
+                named.append(f"{line.strip()}  {state.group(1) if state else '(gone)'}")
+        managed = self.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], timeout=10).strip()
+        return "\n".join(named + [managed or "(no _NET_CLIENT_LIST_STACKING)"])
 
     def find_window(self, title_regex, timeout=10.0):
         return wait_until(lambda: next(iter(self.windows(title_regex)), None), timeout,
@@ -322,27 +356,92 @@ class Desktop:
 
 
 class Kelvane:
-    """The real program on a desktop."""
+    """The real program on a desktop. What it writes is read as it comes, so
+    that a full pipe never stops it, and kept for the report of a failed
+    test."""
 
     def __init__(self, desktop, extra_env=None):
         env = dict(desktop.env)
         env.update(extra_env or {})
-        self.proc = subprocess.Popen([KELVANE], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.desktop = desktop
-        self.main = desktop.find_window(r"^Kelvane ")
+        self.proc = subprocess.Popen([KELVANE], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE)
+        self._output = {"stdout": bytearray(), "stderr": bytearray()}
+        self._readers = [threading.Thread(target=self._read, args=(pipe, self._output[name]), daemon=True)
+                         for name, pipe in (("stdout", self.proc.stdout), ("stderr", self.proc.stderr))]
+        for reader in self._readers:
+            reader.start()
+        try:
+            self.main = desktop.find_window(r"^Kelvane ")
+        except AssertionError as failure:
+            report = self.report()
+            self.kill()
+            raise AssertionError(f"{failure}\n{report}") from None
+
+    @staticmethod
+    def _read(pipe, into):
+        for chunk in iter(lambda: pipe.read1(65536), b""):
+            into.extend(chunk)
+
+    @property
+    def stdout(self):
+        return bytes(self._output["stdout"])
+
+    @property
+    def stderr(self):
+        return bytes(self._output["stderr"])
 
     def wait(self, timeout=10):
         status = self.proc.wait(timeout)
-        self.stdout = self.proc.stdout.read()
-        self.stderr = self.proc.stderr.read()
+        for reader in self._readers:
+            reader.join(5)
         return status
 
     def kill(self):
         if self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
+        for reader in self._readers:
+            reader.join(5)
         self.proc.stdout.close()
         self.proc.stderr.close()
+
+    def report(self):
+        """Whether the program still runs or how it ended, what it wrote, and
+        the windows on its display."""
+        status = self.proc.poll()
+        if status is None:
+            state = f"still running (pid {self.proc.pid})"
+        elif status < 0:
+            state = f"ended by signal {-status}"
+        else:
+            state = f"exited with status {status}"
+        lines = [f"--- kelvane: {state}"]
+        for name in ("stdout", "stderr"):
+            text = bytes(self._output[name]).decode("utf-8", "replace")
+            lines.append(f"--- kelvane's {name} ({len(text)} characters){':' if text else ''}")
+            if text:
+                lines.append(text[-4000:].rstrip("\n"))
+        lines.append(f"--- windows on {self.desktop.env.get('DISPLAY')}:")
+        lines.append(self.desktop.window_list())
+        return "\n".join(lines)
+
+
+def watch(test, app):
+    """Ends the program when the test ends, and first, if the test failed,
+    prints its report."""
+    def failed():
+        result = getattr(getattr(test, "_outcome", None), "result", None)
+        if result is None:
+            return False
+        return any(case is test or getattr(case, "test_case", None) is test
+                   for case, _ in result.failures + result.errors)
+
+    def report_if_failed():
+        if failed():
+            print(f"\n=== {test.id()} failed\n{app.report()}", file=sys.stderr, flush=True)
+    test.addCleanup(app.kill)
+    test.addCleanup(report_if_failed)
 
 
 def run_inside_network_namespace(setup=()):
@@ -374,5 +473,5 @@ class DesktopTestCase(unittest.TestCase):
 
     def start(self, extra_env=None):
         app = Kelvane(self.desktop, extra_env)
-        self.addCleanup(app.kill)
+        watch(self, app)
         return app

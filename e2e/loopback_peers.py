@@ -2,13 +2,23 @@
 tests/support holds for the C++ tests."""
 
 import socket
+import struct
 import threading
 import time
 
 
+def tcp_counters():
+    """The TCP counters of the network namespace this process runs in
+    (/proc/net/snmp): ActiveOpens counts the connects begun in it,
+    PassiveOpens the connections its listeners completed."""
+    with open("/proc/net/snmp") as snmp:
+        rows = [line.split() for line in snmp if line.startswith("Tcp:")]
+    return dict(zip(rows[0][1:], (int(value) for value in rows[1][1:])))
+
+
 class AcceptAndCloseListener:
     """A loopback TCP listener that accepts every connection, closes it at
-    once and counts it."""
+    once and counts it, with the time it was accepted and the peer's port."""
 
     def __init__(self, host="127.0.0.1", port=0):
         self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
@@ -17,6 +27,7 @@ class AcceptAndCloseListener:
         self.sock.listen(128)
         self.port = self.sock.getsockname()[1]
         self.times = []
+        self.peer_ports = []
         self._lock = threading.Lock()
         self._thread = threading.Thread(target=self._accept, daemon=True)
         self._thread.start()
@@ -24,11 +35,12 @@ class AcceptAndCloseListener:
     def _accept(self):
         while True:
             try:
-                conn, _ = self.sock.accept()
+                conn, peer = self.sock.accept()
             except OSError:
                 return
             with self._lock:
                 self.times.append(time.monotonic())
+                self.peer_ports.append(peer[1])
             conn.close()
 
     @property
@@ -36,7 +48,26 @@ class AcceptAndCloseListener:
         with self._lock:
             return len(self.times)
 
+    def waiting(self):
+        """How many connections the kernel has completed that wait in the
+        accept queue (a listening socket's tcpi_unacked)."""
+        info = self.sock.getsockopt(socket.IPPROTO_TCP, socket.TCP_INFO, 32)
+        return struct.unpack_from("I", info, 24)[0]
+
+    def describe(self):
+        with self._lock:
+            start = self.times[0] if self.times else 0
+            accepted = ", ".join(f"{t - start:.3f} s from :{p}" for t, p in zip(self.times, self.peer_ports))
+        return f"listener :{self.port} accepted {self.count} ({accepted}), {self.waiting()} waiting"
+
     def close(self):
+        # Closing alone would leave the thread in accept() and the port
+        # listening; shutting the socket down wakes the thread.
+        try:
+            self.sock.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+        self._thread.join(5)
         self.sock.close()
 
 

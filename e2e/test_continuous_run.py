@@ -5,12 +5,33 @@ import subprocess
 import time
 import unittest
 
-from harness import DesktopTestCase, wait_until
-from loopback_peers import AcceptAndCloseListener, ClosedPort
+from harness import DesktopTestCase, run_inside_network_namespace, wait_until
+from loopback_peers import AcceptAndCloseListener, ClosedPort, tcp_counters
 from places import CONTINUOUS_BOX, LOG_BOX, PING_BUTTON, TARGET_BOX
 
 
 class ContinuousRunTest(DesktopTestCase):
+    """Run in a network namespace of its own, where the program is the only
+    one to connect: the namespace's TCP counters say what it did."""
+
+    @staticmethod
+    def connects_since(counters):
+        """The connects the program began since the counters were read."""
+        return tcp_counters()["ActiveOpens"] - counters["ActiveOpens"]
+
+    @staticmethod
+    def settled_count(listener, counters):
+        """The listener's count once it has accepted every connection the
+        kernel completed for it since the counters were read."""
+        deadline = time.monotonic() + 5
+        while True:
+            completed = tcp_counters()["PassiveOpens"] - counters["PassiveOpens"]
+            if listener.count == completed and listener.waiting() == 0:
+                return completed
+            if time.monotonic() > deadline:
+                raise AssertionError(f"the kernel completed {completed} connections, {listener.describe()}")
+            time.sleep(0.05)
+
     def read_log(self, app):
         """Reads the log as a user does: select all, copy, paste elsewhere."""
         unread = b"(the log is not copied yet)"
@@ -30,6 +51,7 @@ class ContinuousRunTest(DesktopTestCase):
         self.desktop.click(app.main, *CONTINUOUS_BOX)
         self.desktop.replace_text(app.main, TARGET_BOX, f"127.0.0.1: {listener.port}")
 
+        counters = tcp_counters()
         self.desktop.click(app.main, *PING_BUTTON)
         wait_until(lambda: listener.count >= 1, what="the first probe")
         first = listener.times[0]
@@ -39,12 +61,14 @@ class ContinuousRunTest(DesktopTestCase):
 
         self.desktop.click(app.main, *PING_BUTTON)
         time.sleep(0.3)
-        stopped_at = listener.count
+        stopped_at = self.settled_count(listener, counters)
         time.sleep(2.5)
-        self.assertEqual(listener.count, stopped_at, "no probe after the one under way")
+        self.assertEqual(self.settled_count(listener, counters), stopped_at, "no probe after the one under way")
 
         lines = self.read_log(app).splitlines()
-        self.assertEqual(len(lines), stopped_at)
+        connects = self.connects_since(counters)
+        self.assertEqual(len(lines), connects, "a line for each connect")
+        self.assertEqual(stopped_at, connects, f"each connect accepted: {listener.describe()}")
         pattern = re.compile(rf"^连接 127\.0\.0\.1: {listener.port} 成功 延迟: (\d+) ms$")
         for line in lines:
             self.assertRegex(line, pattern)
@@ -84,13 +108,16 @@ class ContinuousRunTest(DesktopTestCase):
         self.desktop.type("note")
         self.desktop.key("Return")
         self.desktop.replace_text(app.main, TARGET_BOX, f"127.0.0.1:{listener.port}")
+        counters = tcp_counters()
         self.desktop.click(app.main, *PING_BUTTON)
         wait_until(lambda: listener.count >= 2, what="two probes")
         self.desktop.click(app.main, *PING_BUTTON)
         time.sleep(1.5)
         lines = self.read_log(app).splitlines()
         self.assertEqual(lines[0], "note")
-        self.assertEqual(len(lines) - 1, listener.count)
+        connects = self.connects_since(counters)
+        self.assertEqual(len(lines) - 1, connects, "a line for each connect")
+        self.assertEqual(self.settled_count(listener, counters), connects, listener.describe())
 
     def test_lines_follow_a_day_of_log_pasted_before_them(self):
         listener = AcceptAndCloseListener()
@@ -134,4 +161,5 @@ class ContinuousRunTest(DesktopTestCase):
 
 
 if __name__ == "__main__":
+    run_inside_network_namespace()
     unittest.main()

@@ -15,7 +15,8 @@ import subprocess
 import unittest
 
 import pixels
-from harness import Desktop, Kelvane, wait_until
+import themes
+from harness import Desktop, Kelvane, wait_until, watch
 from places import CONTINUOUS_BOX, FRONT_BOX, SITE_BUTTON
 
 # window manager (harness.Desktop), theme (themes.py), QT_SCALE_FACTOR
@@ -130,19 +131,26 @@ class DesktopsTest(unittest.TestCase):
                     self.assertGreaterEqual(ink.contrast, MIN_CONTRAST,
                                             f"{name}: {ink.ink} on {ink.ground} is {ink.contrast:.2f}:1")
 
-    def check_text_room(self):
-        """Both windows laid out by Qt as this desktop styles them: each
-        text's ink inside the room its control draws it in."""
+    def check_text_room(self, theme):
+        """Both windows laid out by Qt as this desktop styles them, with the
+        font the desktop names: each text's ink inside the room its control
+        draws it in."""
         env = dict(self.desktop.env, QT_QPA_PLATFORM="xcb")
         out = subprocess.run([PROBE], env=env, capture_output=True, text=True, timeout=60, check=True).stdout
-        for line in out.splitlines():
-            text = json.loads(line)
-            self.note(f"{text['window']} {text['kind']} {text['text']!r}:"
-                      f" ink {text['ink_left']:g}..{text['ink_right']:g} (advance {text['advance']:g})"
-                      f" in {text['room']:g}, {text['font']} {text['pixels']} px")
+        lines = [json.loads(line) for line in out.splitlines()]
+        desktop = lines[0]
+        self.note(f"desktop font {desktop['asked_for']!r} {desktop['points']:g} pt: {desktop['desktop_font']}")
+        named = themes.FONTS.get(theme)
+        if named:
+            with self.subTest(check="desktop font"):
+                if not self.desktop.run(["fc-list", named, "family"]).strip():
+                    self.skipTest(f"{named} is not installed (scripts/setup --test installs it)")
+                self.assertEqual(desktop["desktop_font"], named, f"the desktop names {named}")
+        for text in lines[1:]:
+            self.note(f"{text['window']} {text['kind']} {text['text']!r}: ink {text['ink']} in {text['room']},"
+                      f" {text['font']} {text['pixels']} px")
             with self.subTest(window=text["window"], text=text["text"], check="text whole"):
-                self.assertTrue(text["ink_left"] >= 0 and text["ink_right"] <= text["room"],
-                                f"{text['text']}: ink {text['ink_left']}..{text['ink_right']} in {text['room']}")
+                self.assertTrue(text["whole"], f"{text['text']}: ink {text['ink']} in {text['room']}")
 
     def outer_size(self, window, layout_outer, scale):
         """The outer size the window should have under this desktop's frame."""
@@ -229,9 +237,9 @@ class DesktopsTest(unittest.TestCase):
         self.desktop = Desktop(wm=wm, theme=theme, scale=scale)
         self.addCleanup(self.desktop.close)
         self.check_window_manager(wm)
-        self.check_text_room()
+        self.check_text_room(theme)
         app = Kelvane(self.desktop)
-        self.addCleanup(app.kill)
+        watch(self, app)
         desktop = self.desktop
         at = lambda place: tuple(round(c * scale) for c in place)  # noqa: E731
 

@@ -52,13 +52,23 @@ widgetStyle=Breeze
 
 THEMES = ("qt", "gnome", "kde-dark", "gtk3-dark")
 
+# The UI font each desktop names, where it names one: KDE's kdeglobals above,
+# and GNOME's, which GTK reads from its settings. Qt's own defaults and its
+# GNOME theme ask for a generic "Sans Serif" or "Sans".
+FONTS = {"kde-dark": "Noto Sans", "gtk3-dark": "Cantarell"}
+
+GTK3_SETTINGS = """\
+[Settings]
+gtk-font-name=Cantarell 11
+"""
+
 
 def environment(theme, folder):
     """The environment that makes Qt use the theme; files it needs go into folder."""
     if theme == "qt":
         return {}
     if theme == "gnome":
-        # Qt's own GNOME theme: an 11-point UI font and GNOME's light colours.
+        # Qt's own GNOME theme: a 10-point "Sans" and GNOME's light colours.
         return {"XDG_CURRENT_DESKTOP": "GNOME", "QT_QPA_PLATFORMTHEME": "gnome"}
     if theme == "kde-dark":
         config = os.path.join(folder, "config")
@@ -67,5 +77,11 @@ def environment(theme, folder):
             out.write(KDE_DARK_GLOBALS)
         return {"XDG_CURRENT_DESKTOP": "KDE", "KDE_SESSION_VERSION": "5", "XDG_CONFIG_HOME": config}
     if theme == "gtk3-dark":
-        return {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark"}
+        # GNOME's UI font, as GTK reads it where no settings daemon runs.
+        gtk = os.path.join(folder, "config", "gtk-3.0")
+        os.makedirs(gtk, exist_ok=True)
+        with open(os.path.join(gtk, "settings.ini"), "w") as out:
+            out.write(GTK3_SETTINGS)
+        return {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark",
+                "XDG_CONFIG_HOME": os.path.join(folder, "config")}
     raise ValueError(f"unknown theme {theme!r}")

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -90,31 +92,45 @@ void WindowLookTest::noTextIsCutAtItsControlsEdge_data()
 {
     QTest::addColumn<Window>("window");
     QTest::addColumn<QFont>("desktopFont");
+    QTest::addColumn<QString>("family");
 
     // The UI fonts Qt's platform themes hand the program: its own default,
-    // GNOME's, KDE's, and the larger sizes users choose.
-    const std::pair<const char*, QFont> desktops[] = {
-        {"Qt default Sans Serif 9 pt", QFont(QStringLiteral("Sans Serif"), 9)},
-        {"GNOME Cantarell 11 pt", QFont(QStringLiteral("Cantarell"), 11)},
-        {"GNOME without settings Sans 10 pt", QFont(QStringLiteral("Sans"), 10)},
-        {"KDE Noto Sans 10 pt", QFont(QStringLiteral("Noto Sans"), 10)},
-        {"large DejaVu Sans 14 pt", QFont(QStringLiteral("DejaVu Sans"), 14)},
-        {"huge WenQuanYi Zen Hei 20 pt", QFont(QStringLiteral("WenQuanYi Zen Hei"), 20)},
-        {"tiny Sans Serif 6 pt", QFont(QStringLiteral("Sans Serif"), 6)},
+    // GNOME's, KDE's, and the larger sizes users choose. A row that names a
+    // font measures that font, not the one fontconfig puts in its place when
+    // it is missing; the generic names take whatever the machine has.
+    struct Desktop {
+        const char* name;
+        QFont font;
+        QString family;
+    };
+    const Desktop desktops[] = {
+        {"Qt default Sans Serif 9 pt", QFont(QStringLiteral("Sans Serif"), 9), {}},
+        {"GNOME Cantarell 11 pt", QFont(QStringLiteral("Cantarell"), 11), QStringLiteral("Cantarell")},
+        {"GNOME without settings Sans 10 pt", QFont(QStringLiteral("Sans"), 10), {}},
+        {"KDE Noto Sans 10 pt", QFont(QStringLiteral("Noto Sans"), 10), QStringLiteral("Noto Sans")},
+        {"large DejaVu Sans 14 pt", QFont(QStringLiteral("DejaVu Sans"), 14), QStringLiteral("DejaVu Sans")},
+        {"huge WenQuanYi Zen Hei 20 pt", QFont(QStringLiteral("WenQuanYi Zen Hei"), 20),
+         QStringLiteral("WenQuanYi Zen Hei")},
+        {"tiny Sans Serif 6 pt", QFont(QStringLiteral("Sans Serif"), 6), {}},
     };
     for (Window which : {Window::Main, Window::Site})
-        for (const auto& [name, font] : desktops)
-            QTest::addRow("%s window, %s", window_name(which), name) << which << font;
+        for (const Desktop& desktop : desktops)
+            QTest::addRow("%s window, %s", window_name(which), desktop.name) << which << desktop.font << desktop.family;
 }
 
 void WindowLookTest::noTextIsCutAtItsControlsEdge()
 {
     QFETCH(Window, window);
     QFETCH(QFont, desktopFont);
+    QFETCH(QString, family);
+    if (!family.isEmpty() && !QFontDatabase::hasFamily(family))
+        QSKIP(qPrintable(family + QStringLiteral(" is not installed (scripts/setup --test installs it)")));
     QApplication::setFont(desktopFont);
 
     const auto shown = open_window(window);
     QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    if (!family.isEmpty())
+        QCOMPARE(QFontInfo(shown->font()).family(), family);
 
     const std::vector<TextRoom> rooms = text_rooms(*shown);
     QVERIFY2(rooms.size() >= 4, "every text control is measured");
