@@ -6,6 +6,7 @@
 #include "accept_and_close_listener.h"
 #include "app/main_window.h"
 #include "app/main_window_controls.h"
+#include "bench_exit.h"
 #include "counting_controls.h"
 #include "probe/ping_worker.h"
 #include "probe/probe_texts.h"
@@ -73,28 +74,11 @@ void start_runs(const std::shared_ptr<MainControls>& window, const std::vector<s
     }
 }
 
-// Workers may still be in a connect; they end with the process.
-[[noreturn]] void finish(int status)
-{
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(status);
-}
-
-void start_watchdog(std::chrono::seconds limit)
-{
-    std::thread([limit] {
-        std::this_thread::sleep_for(limit);
-        std::printf("| UI timer worst delay, 100 probes + 10 runs | timed out | 10 ms timer | < 50 ms | no |\n");
-        finish(1);
-    }).detach();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    start_watchdog(60s);
+    start_watchdog(60s, "| UI timer worst delay, 100 probes + 10 runs | timed out | 10 ms timer | < 50 ms | no |");
     QApplication app(argc, argv);
     AcceptAndCloseListener listener;
 

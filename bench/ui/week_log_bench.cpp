@@ -2,13 +2,14 @@
 // at a time, each batch drawn, as a continuous run's lines would be; then what
 // the log costs a line in resident memory, and how late a 10 ms timer on the
 // UI thread runs while a real continuous run adds its line a second to it,
-// against a loopback listener, beside the slowest append near a week. Prints two rows of the bench table; notes go to
-// stderr.
+// against a loopback listener, beside the slowest append near a week. Prints
+// two rows of the bench table; notes go to stderr.
 
 #include "accept_and_close_listener.h"
 #include "app/log_box.h"
 #include "app/main_window.h"
 #include "app/text_codec.h"
+#include "bench_exit.h"
 #include "tick_lateness.h"
 
 #include <QApplication>
@@ -56,28 +57,11 @@ void settle()
     }
 }
 
-// Workers may still be in a connect; they end with the process.
-[[noreturn]] void finish(int status)
-{
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(status);
-}
-
-void start_watchdog(std::chrono::seconds limit)
-{
-    std::thread([limit] {
-        std::this_thread::sleep_for(limit);
-        std::printf("| log memory a line at a week of lines | timed out | | <= 128 B | no |\n");
-        finish(1);
-    }).detach();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    start_watchdog(20min);
+    start_watchdog(20min, "| log memory a line at a week of lines | timed out | | <= 128 B | no |");
     QApplication app(argc, argv);
     AcceptAndCloseListener listener;
 
