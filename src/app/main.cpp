@@ -1,5 +1,5 @@
 #include "app/command_line.h"
-#include "app/display_probe.h"
+#include "app/display_check.h"
 #include "app/main_window.h"
 #include "app/platform_choice.h"
 #include "app/window_layout.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sitecheck/message_presenter.h"
+#include "siteclient/message_presenter.h"
 
 #include <functional>
 

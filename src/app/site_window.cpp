@@ -5,8 +5,8 @@
 #include "app/text_codec.h"
 #include "app/url_opener.h"
 #include "app/window_layout.h"
-#include "sitecheck/liveness_check.h"
-#include "sitecheck/site_client.h"
+#include "siteclient/liveness_check.h"
+#include "siteclient/site_client.h"
 #include "sitecheck/site_request.h"
 #include "sitecheck/speed_test.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sitecheck/liveness_check.h"
+#include "siteclient/liveness_check.h"
 
 #include <QWidget>
 

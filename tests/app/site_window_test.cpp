@@ -10,7 +10,7 @@
 #include "qt_test_support.h"
 #include "scripted_peer.h"
 #include "shown_text.h"
-#include "sitecheck/message_presenter.h"
+#include "siteclient/message_presenter.h"
 #include "sitecheck/reply_verdict.h"
 #include "sitecheck/site_request.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/url_opener.h"
-#include "sitecheck/message_presenter.h"
+#include "siteclient/message_presenter.h"
 
 // Stand-ins for the site window's message box and browser, for code that
 // lays the window out and never clicks its buttons.

@@ -1,4 +1,4 @@
-#include "sitecheck/liveness_check.h"
+#include "siteclient/liveness_check.h"
 
 #include "closed_port.h"
 #include "full_backlog_listener.h"
@@ -6,7 +6,7 @@
 #include "qt_test_support.h"
 #include "scripted_peer.h"
 #include "sitecheck/reply_verdict.h"
-#include "sitecheck/site_client.h"
+#include "siteclient/site_client.h"
 #include "sitecheck/site_request.h"
 
 #include <QCoreApplication>

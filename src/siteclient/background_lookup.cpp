@@ -1,6 +1,6 @@
-#include "sitecheck/background_lookup.h"
+#include "siteclient/background_lookup.h"
 
-#include "probe/host_lookup.h"
+#include "net/host_lookup.h"
 
 #include <QCoreApplication>
 #include <QEvent>

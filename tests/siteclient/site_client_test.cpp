@@ -1,4 +1,4 @@
-#include "sitecheck/site_client.h"
+#include "siteclient/site_client.h"
 
 #include "full_backlog_listener.h"
 #include "qt_test_support.h"

@@ -1,4 +1,4 @@
-#include "probe/host_lookup.h"
+#include "net/host_lookup.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

@@ -80,7 +80,7 @@ private:
     struct ConnectWait;
 
     static int open_connection(ConnectWait& wait, const Text& host, int port);
-    static std::optional<in_addr> look_up_host(ConnectWait& wait, const Text& host);
+    static std::optional<in_addr> lookup_host(ConnectWait& wait, const Text& host);
     static bool connect_socket(ConnectWait& wait, int socket_fd, const in_addr& address, int port);
     template <typename Done>
     static bool wait_in_loop(ConnectWait& wait, QEventLoop& loop, Done done);

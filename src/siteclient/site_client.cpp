@@ -1,6 +1,6 @@
-#include "sitecheck/site_client.h"
+#include "siteclient/site_client.h"
 
-#include "sitecheck/background_lookup.h"
+#include "siteclient/background_lookup.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -146,7 +146,7 @@ int SiteClient::open_connection(ConnectWait& wait, const Text& host, int port)
 
     in_addr address{};
     if (::inet_pton(AF_INET, host.c_str(), &address) != 1) {
-        const std::optional<in_addr> found = look_up_host(wait, host);
+        const std::optional<in_addr> found = lookup_host(wait, host);
         if (!found)
             return -1;
         address = *found;
@@ -156,7 +156,7 @@ int SiteClient::open_connection(ConnectWait& wait, const Text& host, int port)
     return socket.release();
 }
 
-std::optional<in_addr> SiteClient::look_up_host(ConnectWait& wait, const Text& host)
+std::optional<in_addr> SiteClient::lookup_host(ConnectWait& wait, const Text& host)
 {
     QEventLoop loop;
     std::optional<BackgroundLookup> lookup;

@@ -1,4 +1,4 @@
-#include "app/display_probe.h"
+#include "app/display_check.h"
 
 #include <dlfcn.h>
 #include <xcb/xcb.h>

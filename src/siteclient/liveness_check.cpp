@@ -1,7 +1,7 @@
-#include "sitecheck/liveness_check.h"
+#include "siteclient/liveness_check.h"
 
 #include "sitecheck/reply_verdict.h"
-#include "sitecheck/site_client.h"
+#include "siteclient/site_client.h"
 
 #include <QPointer>
 
