@@ -5,10 +5,10 @@
 #include "app/text_codec.h"
 #include "app/url_opener.h"
 #include "app/window_layout.h"
-#include "siteclient/liveness_check.h"
-#include "siteclient/site_client.h"
 #include "sitecheck/site_request.h"
 #include "sitecheck/speed_test.h"
+#include "siteclient/liveness_check.h"
+#include "siteclient/site_client.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "probe/probe_network.h"
 
-#include "probe/connect_timer.h"
 #include "net/host_lookup.h"
+#include "probe/connect_timer.h"
 
 Text SystemProbeNetwork::lookup_host(const Text& name)
 {

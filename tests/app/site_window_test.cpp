@@ -10,9 +10,9 @@
 #include "qt_test_support.h"
 #include "scripted_peer.h"
 #include "shown_text.h"
-#include "siteclient/message_presenter.h"
 #include "sitecheck/reply_verdict.h"
 #include "sitecheck/site_request.h"
+#include "siteclient/message_presenter.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -6,8 +6,8 @@
 #include "qt_test_support.h"
 #include "scripted_peer.h"
 #include "sitecheck/reply_verdict.h"
-#include "siteclient/site_client.h"
 #include "sitecheck/site_request.h"
+#include "siteclient/site_client.h"
 
 #include <QCoreApplication>
 #include <QPointer>
