@@ -57,7 +57,7 @@ trap cleanup EXIT
 
 build=${KELVANE_PACKAGE_BUILD:-$work/build}
 if [[ -z ${KELVANE_PACKAGE_BUILD:-} ]]; then
-    cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKELVANE_BUILD_TESTS=OFF >"$work/configure.log" 2>&1 \
+    cmake -S "$source_dir" --preset release -B "$build" >"$work/configure.log" 2>&1 \
         || { tail -20 "$work/configure.log"; fail "configure"; }
     require
 fi
