@@ -2,6 +2,7 @@
 
 #include "app/layout_texts.h"
 #include "app/png_picture.h"
+#include "app/site_window_names.h"
 #include "app/text_codec.h"
 #include "app/url_opener.h"
 #include "app/window_layout.h"
@@ -17,6 +18,8 @@
 #include <limits>
 
 namespace {
+
+namespace names = site_window_names;
 
 constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
     | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
@@ -62,21 +65,22 @@ SiteWindow::SiteWindow(MessagePresenter& presenter, UrlOpener& opener, int site_
 {
     set_up_fixed_window(this, kSiteCaption, png_icon({QStringLiteral(":/kelvane/site.png")}), kOuterSize);
 
-    address_ = place(new QLineEdit(this), "编辑框1", {80, 32, 264, 40});
+    address_ = place(new QLineEdit(this), names::kAddress, {80, 32, 264, 40});
     address_->setMaxLength(std::numeric_limits<int>::max());
     address_->setFont(font_of_pixels(21));
     set_colour(address_, QPalette::Text, Qt::black);
     set_colour(address_, QPalette::Base, Qt::white);
 
-    auto* check_button = place(new QPushButton(to_qstring(kCheckSiteButton), this), "按钮1", {80, 88, 224, 40});
+    auto* check_button =
+        place(new QPushButton(to_qstring(kCheckSiteButton), this), names::kCheckButton, {80, 88, 224, 40});
 
-    auto* note = place(bordered_label(kSiteNote, this), "标签2", {8, 136, 370, 64});
+    auto* note = place(bordered_label(kSiteNote, this), names::kNote, {8, 136, 370, 64});
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     note->setWordWrap(true);
     note->setFont(song_font(14));
     set_colour(note, QPalette::WindowText, QColor(0, 255, 255));
 
-    auto* site_label = place(bordered_label(kSiteLabel, this), "标签1", {8, 32, 72, 40});
+    auto* site_label = place(bordered_label(kSiteLabel, this), names::kSiteLabel, {8, 32, 72, 40});
     site_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // No face is asked for; the system this layout was drawn on gives GBK
     // text its Song face, whose full-width colon sits at the left of its
@@ -85,7 +89,8 @@ SiteWindow::SiteWindow(MessagePresenter& presenter, UrlOpener& opener, int site_
     site_label->setBuddy(address_); // a screen reader names the box after its label
     set_colour(site_label, QPalette::WindowText, Qt::black);
 
-    auto* speed_button = place(new QPushButton(to_qstring(kSpeedTestButton), this), "按钮13", {120, 208, 144, 48});
+    auto* speed_button =
+        place(new QPushButton(to_qstring(kSpeedTestButton), this), names::kSpeedTestButton, {120, 208, 144, 48});
 
     setTabOrder(address_, check_button);
     setTabOrder(check_button, speed_button);

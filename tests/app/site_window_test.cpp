@@ -2,6 +2,8 @@
 
 #include "app/layout_texts.h"
 #include "app/main_window.h"
+#include "app/main_window_names.h"
+#include "app/site_window_names.h"
 #include "app/site_window_opener.h"
 #include "app/text_codec.h"
 #include "app/url_opener.h"
@@ -22,6 +24,9 @@
 #include <QtTest>
 
 namespace {
+
+namespace main_names = main_window_names;
+namespace site_names = site_window_names;
 
 class RecordingOpener final : public UrlOpener {
 public:
@@ -67,12 +72,12 @@ void SiteWindowTest::opensInItsLayout_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("pixelSize");
 
-    QTest::newRow("speed test") << "按钮13" << QRect(120, 208, 144, 48) << "查网站延迟时间" << 12;
-    QTest::newRow("site label") << "标签1" << QRect(8, 32, 72, 40) << "检测站点：" << 16;
-    QTest::newRow("note") << "标签2" << QRect(8, 136, 370, 64)
+    QTest::newRow("speed test") << site_names::kSpeedTestButton << QRect(120, 208, 144, 48) << "查网站延迟时间" << 12;
+    QTest::newRow("site label") << site_names::kSiteLabel << QRect(8, 32, 72, 40) << "检测站点：" << 16;
+    QTest::newRow("note") << site_names::kNote << QRect(8, 136, 370, 64)
                           << "注：\r\n\r\n 本程序原理为GET发送数据，判断返回的数据\r\n\r\n " << 14;
-    QTest::newRow("check") << "按钮1" << QRect(80, 88, 224, 40) << "检测站点是否存活" << 12;
-    QTest::newRow("address") << "编辑框1" << QRect(80, 32, 264, 40) << "" << 21;
+    QTest::newRow("check") << site_names::kCheckButton << QRect(80, 88, 224, 40) << "检测站点是否存活" << 12;
+    QTest::newRow("address") << site_names::kAddress << QRect(80, 32, 264, 40) << "" << 21;
 }
 
 void SiteWindowTest::opensInItsLayout()
@@ -113,8 +118,9 @@ void SiteWindowTest::windowAttributes()
     QVERIFY(!window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(window.parentWidget() == nullptr);
     QCOMPARE(window.windowIcon().availableSizes().value(0), QSize(128, 128));
-    QCOMPARE(to_text(find_control<QLabel>(window, "标签2")->text()).size(), 53u);
-    QCOMPARE(find_control<QLabel>(window, "标签2")->palette().color(QPalette::WindowText), QColor(0, 255, 255));
+    QCOMPARE(to_text(find_control<QLabel>(window, site_names::kNote)->text()).size(), 53u);
+    QCOMPARE(
+        find_control<QLabel>(window, site_names::kNote)->palette().color(QPalette::WindowText), QColor(0, 255, 255));
 }
 
 void SiteWindowTest::checkReportsTheVerdict()
@@ -125,13 +131,13 @@ void SiteWindowTest::checkReportsTheVerdict()
     RecordingPresenter presenter;
     RecordingOpener opener;
     SiteWindow window(presenter, opener, peer.port());
-    find_control<QLineEdit>(window, "编辑框1")->setText(QStringLiteral("http://127.0.0.1/ok"));
+    find_control<QLineEdit>(window, site_names::kAddress)->setText(QStringLiteral("http://127.0.0.1/ok"));
 
-    QTest::mouseClick(find_control<QPushButton>(window, "按钮1"), Qt::LeftButton);
+    QTest::mouseClick(find_control<QPushButton>(window, site_names::kCheckButton), Qt::LeftButton);
     QTRY_COMPARE(presenter.messages.size(), 1);
     QCOMPARE(presenter.messages[0], QByteArray::fromStdString(kSiteReachableText));
     QCOMPARE(peer.received(0), expected.request);
-    QCOMPARE(find_control<QLineEdit>(window, "编辑框1")->text(), QStringLiteral("http://127.0.0.1/ok"));
+    QCOMPARE(find_control<QLineEdit>(window, site_names::kAddress)->text(), QStringLiteral("http://127.0.0.1/ok"));
 }
 
 void SiteWindowTest::checkOfAnEmptyAddressFailsAtOnce()
@@ -139,7 +145,7 @@ void SiteWindowTest::checkOfAnEmptyAddressFailsAtOnce()
     RecordingPresenter presenter;
     RecordingOpener opener;
     SiteWindow window(presenter, opener);
-    QTest::mouseClick(find_control<QPushButton>(window, "按钮1"), Qt::LeftButton);
+    QTest::mouseClick(find_control<QPushButton>(window, site_names::kCheckButton), Qt::LeftButton);
     QCOMPARE(presenter.messages, QList<QByteArray>{QByteArray::fromStdString(kSiteUnreachableText)});
 }
 
@@ -163,8 +169,8 @@ void SiteWindowTest::speedTestHandsTheTypedAddressOn()
     RecordingPresenter presenter;
     RecordingOpener opener;
     SiteWindow window(presenter, opener);
-    find_control<QLineEdit>(window, "编辑框1")->setText(typed);
-    auto* button = find_control<QPushButton>(window, "按钮13");
+    find_control<QLineEdit>(window, site_names::kAddress)->setText(typed);
+    auto* button = find_control<QPushButton>(window, site_names::kSpeedTestButton);
     QTest::mouseClick(button, Qt::LeftButton);
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(opener.opened, std::vector<Text>(2, url.toStdString()));
@@ -174,7 +180,7 @@ void SiteWindowTest::speedTestHandsTheTypedAddressOn()
 void SiteWindowTest::escapeClosesFromAnyControl_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char* name : {"编辑框1", "按钮1", "按钮13"})
+    for (const char* name : {site_names::kAddress, site_names::kCheckButton, site_names::kSpeedTestButton})
         QTest::newRow(name) << QString::fromUtf8(name);
 }
 
@@ -200,7 +206,7 @@ void SiteWindowTest::openingTwiceGivesOneWindowRestoredAndFresh()
     open_site_window();
     QCOMPARE(open_site_windows().size(), 1);
     QPointer<QWidget> first = open_site_windows().value(0);
-    find_control<QLineEdit>(*first, "编辑框1")->setText(QStringLiteral("typed"));
+    find_control<QLineEdit>(*first, site_names::kAddress)->setText(QStringLiteral("typed"));
 
     first->showMinimized();
     QTRY_VERIFY(first->isMinimized());
@@ -208,13 +214,13 @@ void SiteWindowTest::openingTwiceGivesOneWindowRestoredAndFresh()
     QCOMPARE(open_site_windows().size(), 1);
     QTRY_VERIFY(!first->isMinimized());
     QCOMPARE(open_site_windows().value(0), first.data());
-    QCOMPARE(find_control<QLineEdit>(*first, "编辑框1")->text(), QStringLiteral("typed"));
+    QCOMPARE(find_control<QLineEdit>(*first, site_names::kAddress)->text(), QStringLiteral("typed"));
 
     first->close();
     QTRY_VERIFY(first.isNull());
     open_site_window();
     QCOMPARE(open_site_windows().size(), 1);
-    QVERIFY(find_control<QLineEdit>(*open_site_windows().value(0), "编辑框1")->text().isEmpty());
+    QVERIFY(find_control<QLineEdit>(*open_site_windows().value(0), site_names::kAddress)->text().isEmpty());
     open_site_windows().value(0)->close();
 }
 
@@ -231,11 +237,11 @@ void SiteWindowTest::openingRightAfterACloseGivesAFreshWindow()
 {
     QFETCH(bool, minimised);
     MainWindow main_window;
-    auto* site_button = find_control<QPushButton>(main_window, "按钮12");
+    auto* site_button = find_control<QPushButton>(main_window, main_names::kSiteButton);
     QTest::mouseClick(site_button, Qt::LeftButton);
     QPointer<QWidget> closed = open_site_windows().value(0);
     QVERIFY2(closed, "a site window opened");
-    find_control<QLineEdit>(*closed, "编辑框1")->setText(QStringLiteral("typed"));
+    find_control<QLineEdit>(*closed, site_names::kAddress)->setText(QStringLiteral("typed"));
     if (minimised) {
         closed->showMinimized();
         QTRY_VERIFY(closed->isMinimized());
@@ -247,7 +253,8 @@ void SiteWindowTest::openingRightAfterACloseGivesAFreshWindow()
     QTRY_VERIFY(closed.isNull());
     const QList<QWidget*> open = open_site_windows();
     QCOMPARE(open.size(), 1);
-    QVERIFY2(find_control<QLineEdit>(*open.value(0), "编辑框1")->text().isEmpty(), "the fresh window starts empty");
+    QVERIFY2(find_control<QLineEdit>(*open.value(0), site_names::kAddress)->text().isEmpty(),
+             "the fresh window starts empty");
     QVERIFY(!open.value(0)->isMinimized());
     QPointer<QWidget> fresh = open.value(0);
     fresh->close();

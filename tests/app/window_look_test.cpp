@@ -1,5 +1,7 @@
 #include "app/main_window.h"
+#include "app/main_window_names.h"
 #include "app/site_window.h"
+#include "app/site_window_names.h"
 #include "find_control.h"
 #include "look_checks.h"
 #include "silent_site_devices.h"
@@ -165,12 +167,12 @@ void WindowLookTest::everyTextStandsOutFromItsBackground()
     const auto shown = open_window(window);
     QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
     if (window == Window::Main) // the log box is made when continuous mode first shows it
-        QTest::mouseClick(find_control<QCheckBox>(*shown, "选择框1"), Qt::LeftButton);
+        QTest::mouseClick(find_control<QCheckBox>(*shown, main_window_names::kContinuousBox), Qt::LeftButton);
 
     int measured = 0;
     for (const QWidget* control : shown->findChildren<QWidget*>()) {
         // The note's cyan is the layout's own colour, not black or the system's.
-        if (window == Window::Site && control->objectName() == QStringLiteral("标签2"))
+        if (window == Window::Site && control->objectName() == QString::fromUtf8(site_window_names::kNote))
             continue;
         const auto colours = text_colours(*shown, control);
         if (!colours)
@@ -187,8 +189,8 @@ void WindowLookTest::borderedLabelsDrawFromTheirBorder_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("fromTheTop");
 
-    QTest::newRow("site label, left and centred") << "标签1" << false;
-    QTest::newRow("note, from the top-left corner") << "标签2" << true;
+    QTest::newRow("site label, left and centred") << site_window_names::kSiteLabel << false;
+    QTest::newRow("note, from the top-left corner") << site_window_names::kNote << true;
 }
 
 // Read in device pixels from the label as drawn: the first ink of its text
