@@ -258,7 +258,7 @@ void LivenessCheckTest::programEndingWhileConnectingShowsNothing()
     const SiteRequest site = build_site_request("127.0.0.1/");
     bool returned = false;
     QTimer::singleShot(0, this, [&] {
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
         check.start_liveness_exchange(site.host, site.request);
         returned = true;
     });
