@@ -22,10 +22,7 @@ void StubControls::set_caption(const Text& caption)
 Text StubControls::update_caption(const CaptionRule& next)
 {
     std::lock_guard lock(mutex_);
-    const Text read = caption_;
-    if (auto written = next(read))
-        caption_ = *written;
-    return read;
+    return apply_caption_rule(caption_, next);
 }
 
 void StubControls::set_status(const Text& status)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "probe/main_controls.h"
+#include "probe/run_controls.h"
 
 #include <mutex>
 
@@ -8,14 +8,14 @@
 // kept; log lines are counted, and once `stop_after_lines` of them have come
 // the caption turns to "开始", which ends a continuous run after that probe
 // just as a stop click does.
-class StubControls final : public MainControls {
+class StubControls final : public RunControls {
 public:
     StubControls(const Text& caption, int stop_after_lines);
 
     Text target_text() override { return {}; }
-    Text caption() override;
-    void set_caption(const Text& caption) override;
     Text update_caption(const CaptionRule& next) override;
+    Text caption() override;
+    void set_caption(const Text& caption);
     void set_status(const Text& status) override;
     void append_to_log(const Text& line) override;
 

@@ -59,9 +59,9 @@ Text MainWindowControls::update_caption(const CaptionRule& next)
 {
     Lock lock(mutex_);
     throw_if_detached();
-    const Text read = caption_;
-    if (const auto written = next(read))
-        write_caption(*written);
+    const Text read = apply_caption_rule(caption_, next);
+    if (caption_ != read)
+        post(caption_posted_, show_caption_call_);
     return read;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "probe/main_controls.h"
+#include "probe/run_controls.h"
 
 #include <functional>
 #include <mutex>
@@ -17,7 +17,7 @@ class QWidget;
 // write is stored here and then handed to the UI thread, which shows the
 // latest value. Once the window has detached, every access throws
 // ControlsGone.
-class MainWindowControls final : public MainControls {
+class MainWindowControls final : public RunControls {
 public:
     struct Widgets {
         QWidget* window = nullptr;
@@ -32,10 +32,10 @@ public:
     void detach();                            // the window is going away
 
     // Any thread.
+    void set_caption(const Text& caption);
     Text target_text() override;
-    Text caption() override;
-    void set_caption(const Text& caption) override;
     Text update_caption(const CaptionRule& next) override;
+    Text caption() override;
     void set_status(const Text& status) override;
     void append_to_log(const Text& line) override;
 

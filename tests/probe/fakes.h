@@ -1,7 +1,7 @@
 #pragma once
 
-#include "probe/main_controls.h"
 #include "probe/probe_network.h"
+#include "probe/run_controls.h"
 #include "probe/tick_clock.h"
 
 #include <cstdint>
@@ -32,24 +32,18 @@ public:
     std::vector<std::uint32_t> slept;
 };
 
-// The main window's controls, in memory. Every write is recorded in order.
-class FakeControls final : public MainControls {
+// The main window's controls, in memory, for one thread. Every report is
+// recorded in order.
+class FakeControls final : public RunControls {
 public:
     Text target_text() override { return target; }
+    Text update_caption(const CaptionRule& next) override { return apply_caption_rule(caption_text, next); }
     Text caption() override
     {
         ++caption_reads;
         const Text read = caption_text;
         if (auto lands = std::exchange(click_after_caption_read, nullptr))
             lands();
-        return read;
-    }
-    void set_caption(const Text& text) override { caption_text = text; }
-    Text update_caption(const CaptionRule& next) override
-    {
-        const Text read = caption_text;
-        if (auto written = next(read))
-            caption_text = *written;
         return read;
     }
     void set_status(const Text& text) override { statuses.push_back(text); }
