@@ -4,8 +4,8 @@
 // table; notes go to stderr.
 
 #include "accept_and_close_listener.h"
+#include "app/controls_mirror.h"
 #include "app/main_window.h"
-#include "app/main_window_controls.h"
 #include "bench_exit.h"
 #include "counting_controls.h"
 #include "probe/ping_worker.h"
