@@ -47,13 +47,20 @@ public:
         return read;
     }
     void set_status(const Text& text) override { statuses.push_back(text); }
-    void append_to_log(const Text& line) override { log.push_back(line); }
+    void append_to_log(const Text& line) override
+    {
+        log.push_back(line);
+        if (after_log_line)
+            after_log_line();
+    }
 
     Text target;
     Text caption_text = "PING";
     int caption_reads = 0;
     // Another click landing just after the next plain read of the caption.
     std::function<void()> click_after_caption_read;
+    // Runs after each line is logged, as a stop click might.
+    std::function<void()> after_log_line;
     std::vector<Text> statuses;
     std::vector<Text> log;
 };
