@@ -1,10 +1,11 @@
 // CPU time that a continuous run uses while it probes a loopback listener
 // once a second and waits in between. Prints one row of the bench table;
-// run_cpu_bench [SECONDS], 10 by default.
+// run_cpu_bench [SECONDS], 10 by default: the run is stopped after that many
+// probes.
 
+#include "fakes.h"
 #include "probe/continuous_run.h"
 #include "probe/probe_texts.h"
-#include "stub_controls.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -15,8 +16,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
-#include <thread>
 
 namespace {
 
@@ -44,30 +43,33 @@ int main(int argc, char** argv)
     getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
     const Text port = std::to_string(ntohs(address.sin_port));
 
-    StubControls controls(kCaptionStop, std::numeric_limits<int>::max());
+    FakeControls controls;
+    controls.caption_text = kCaptionStop;
+    controls.after_log_line = [&] {
+        if (controls.log.size() >= static_cast<std::size_t>(seconds))
+            controls.caption_text = kCaptionStart; // a stop click: the run ends after this probe
+    };
     SystemProbeNetwork network;
     SteadyTickClock clock;
     PingContext context{controls, network, clock};
 
     const double cpu_before = cpu_seconds();
     const auto wall_before = std::chrono::steady_clock::now();
-    std::thread run([&] { continuous_run(context, {"127.0.0.1", port}); });
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    controls.set_caption(kCaptionStart);
-    run.join();
+    continuous_run(context, {"127.0.0.1", port});
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_before).count();
     const double cpu = cpu_seconds() - cpu_before;
     close(listener);
 
-    // A run that stopped probing would wait cheaply too: the figure counts
-    // only if it probed about once a second.
-    const bool probed = controls.lines() >= seconds - 1;
+    // A run that probed less often than once a second would spread its CPU
+    // time thinner: the figure counts only if the probes came about a second
+    // apart.
+    const bool paced = wall < seconds + 1.0;
     const double share = cpu / wall;
-    std::fprintf(stderr, "continuous run: %d probes in %.1f s\n", controls.lines(), wall);
+    std::fprintf(stderr, "continuous run: %zu probes in %.1f s\n", controls.log.size(), wall);
     std::printf("| CPU per minute of a waiting continuous run | %.1f ms (%.3f %% of a core) | one core: 60 000 ms | < "
                 "1 %% of a core | %s |\n",
                 cpu * 1000.0 * 60.0 / wall, 100.0 * share,
-                !probed            ? "no: it did not probe"
+                !paced             ? "no: it probed less than once a second"
                     : share < 0.01 ? "yes"
                                    : "no");
     return 0;

@@ -10,12 +10,12 @@
 //       a continuous run, stopped after <probes> probes; one line a probe:
 //         probe <i> start_ms <ms since the first start> elapsed_ms <n> period_ms <ms since the previous start, or ->
 
+#include "fakes.h"
 #include "gbk_to_utf8.h"
 #include "probe/continuous_run.h"
 #include "probe/ping_run.h"
 #include "probe/probe_texts.h"
 #include "recording_probe_network.h"
-#include "stub_controls.h"
 
 #include <chrono>
 #include <cstdio>
@@ -32,20 +32,26 @@ double ms_between(std::chrono::steady_clock::time_point from, std::chrono::stead
 
 int probe_once(const std::vector<Text>& parts)
 {
-    StubControls controls(kCaptionPing, 1);
+    FakeControls controls;
     SystemProbeNetwork network;
     SteadyTickClock clock;
     PingContext context{controls, network, clock};
 
     const ProbeResult result = run_probe(context, parts);
+    const Text status = controls.statuses.empty() ? Text() : controls.statuses.back();
     std::printf("connected: %s\nelapsed_ms: %d\nstatus: %s\n", result.connected ? "yes" : "no", result.elapsed,
-                gbk_to_utf8(controls.status()).c_str());
+                gbk_to_utf8(status).c_str());
     return 0;
 }
 
 int run_continuously(const std::vector<Text>& parts, int probes)
 {
-    StubControls controls(kCaptionStop, probes);
+    FakeControls controls;
+    controls.caption_text = kCaptionStop;
+    controls.after_log_line = [&] {
+        if (controls.log.size() >= static_cast<std::size_t>(probes))
+            controls.caption_text = kCaptionStart; // a stop click: the run ends after this probe
+    };
     RecordingProbeNetwork network;
     SteadyTickClock clock;
     PingContext context{controls, network, clock};

@@ -1,6 +1,6 @@
 #include "counting_controls.h"
 
-CountingControls::CountingControls(std::shared_ptr<MainControls> window) : window_(std::move(window)) {}
+CountingControls::CountingControls(std::shared_ptr<RunControls> window) : window_(std::move(window)) {}
 
 Text CountingControls::target_text()
 {
@@ -10,11 +10,6 @@ Text CountingControls::target_text()
 Text CountingControls::caption()
 {
     return window_->caption();
-}
-
-void CountingControls::set_caption(const Text& caption)
-{
-    window_->set_caption(caption);
 }
 
 Text CountingControls::update_caption(const CaptionRule& next)

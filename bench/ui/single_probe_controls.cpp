@@ -7,8 +7,6 @@ Text SingleProbeControls::caption()
     return kCaptionPing;
 }
 
-void SingleProbeControls::set_caption(const Text&) {}
-
 // The rule leaves "PING" as it is; whatever it made of it would be dropped.
 Text SingleProbeControls::update_caption(const CaptionRule&)
 {

@@ -11,6 +11,5 @@ public:
     using CountingControls::CountingControls;
 
     Text caption() override;
-    void set_caption(const Text& caption) override;
     Text update_caption(const CaptionRule& next) override;
 };

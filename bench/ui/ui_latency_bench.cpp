@@ -4,8 +4,8 @@
 // table; notes go to stderr.
 
 #include "accept_and_close_listener.h"
+#include "app/controls_mirror.h"
 #include "app/main_window.h"
-#include "app/main_window_controls.h"
 #include "bench_exit.h"
 #include "counting_controls.h"
 #include "probe/ping_worker.h"
@@ -60,7 +60,7 @@ bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds lim
 // before (a run has logged its first line, the caption reads "开始" again), so
 // no run meets "开始" at its caption test, and all steps take far less than
 // the second before any run tests the caption again.
-void start_runs(const std::shared_ptr<MainControls>& window, const std::vector<std::shared_ptr<CountingControls>>& runs)
+void start_runs(const std::shared_ptr<RunControls>& window, const std::vector<std::shared_ptr<CountingControls>>& runs)
 {
     for (std::size_t i = 0; i < runs.size(); ++i) {
         if (i > 0) {
@@ -88,7 +88,7 @@ int main(int argc, char** argv)
         ->setText(QStringLiteral("127.0.0.1:%1").arg(listener.port()));
     window->findChild<QCheckBox*>(QStringLiteral("选择框1"))->click(); // the caption reads 开始
     const auto* log = window->findChild<QPlainTextEdit*>(QStringLiteral("编辑框2"));
-    const std::shared_ptr<MainControls> controls = window->controls();
+    const std::shared_ptr<RunControls> controls = window->controls();
 
     std::vector<std::shared_ptr<CountingControls>> runs;
     for (int i = 0; i < kRuns; ++i)

@@ -1,9 +1,10 @@
 #include "app/main_window.h"
 
 #include "app/banner_label.h"
+#include "app/controls_mirror.h"
 #include "app/layout_texts.h"
 #include "app/log_box.h"
-#include "app/main_window_controls.h"
+#include "app/mirror_changes.h"
 #include "app/outer_size.h"
 #include "app/site_window_opener.h"
 #include "app/text_codec.h"
@@ -50,8 +51,8 @@ MainWindow::MainWindow() : QWidget(nullptr, kWindowFlags)
     set_colour(target, QPalette::Text, Qt::black);
     set_colour(target, QPalette::Base, Qt::white);
 
-    auto* ping_button = place(new QPushButton(to_qstring(kCaptionPing), this), "按钮1", {256, 45, 50, 25});
-    auto* status = place(status_label(kStatusHint, this), "标签3", {8, 69, 304, 24});
+    ping_button_ = place(new QPushButton(to_qstring(kCaptionPing), this), "按钮1", {256, 45, 50, 25});
+    status_ = place(status_label(kStatusHint, this), "标签3", {8, 69, 304, 24});
 
     continuous_box_ = place(new QCheckBox(to_qstring(kContinuousPing), this), "选择框1", {4, 93, 72, 16});
     front_box_ = place(new QCheckBox(to_qstring(kFrontDisplay), this), "选择框2", {250, 93, 68, 16});
@@ -59,19 +60,23 @@ MainWindow::MainWindow() : QWidget(nullptr, kWindowFlags)
 
     auto* site_button = place(new QPushButton(to_qstring(kSiteButton), this), "按钮12", {104, 88, 112, 24});
 
-    setTabOrder(target, ping_button);
-    setTabOrder(ping_button, continuous_box_);
+    setTabOrder(target, ping_button_);
+    setTabOrder(ping_button_, continuous_box_);
     setTabOrder(continuous_box_, site_button);
     setTabOrder(site_button, front_box_);
     target->setFocus();
 
-    controls_ = std::make_shared<MainWindowControls>(
-        MainWindowControls::Widgets{this, ping_button, status, [this] { return log_box(); }}, to_text(target->text()),
-        kCaptionPing);
+    // Queued even from the UI thread's own writes: a slot takes the mirror's
+    // lock, which a write holds while it signals.
+    auto* changes = new MirrorChanges(this);
+    controls_ = std::make_shared<ControlsMirror>(changes, to_text(target->text()), kCaptionPing);
+    connect(changes, &MirrorChanges::captionChanged, this, &MainWindow::show_caption, Qt::QueuedConnection);
+    connect(changes, &MirrorChanges::statusChanged, this, &MainWindow::show_status, Qt::QueuedConnection);
+    connect(changes, &MirrorChanges::logChanged, this, &MainWindow::show_log, Qt::QueuedConnection);
     connect(target, &QLineEdit::textChanged, this,
             [this](const QString& text) { controls_->set_target_text(to_text(text)); });
 
-    connect(ping_button, &QPushButton::clicked, this, &MainWindow::start_ping_worker);
+    connect(ping_button_, &QPushButton::clicked, this, &MainWindow::start_ping_worker);
     connect(site_button, &QPushButton::clicked, this, [] { open_site_window(); });
     connect(continuous_box_, &QCheckBox::clicked, this, &MainWindow::apply_continuous_mode);
     connect(front_box_, &QCheckBox::clicked, this, &MainWindow::apply_front_display);
@@ -101,6 +106,21 @@ LogBox* MainWindow::log_box()
 MainWindow::~MainWindow()
 {
     controls_->detach();
+}
+
+void MainWindow::show_caption()
+{
+    ping_button_->setText(to_qstring(controls_->caption_to_show()));
+}
+
+void MainWindow::show_status()
+{
+    status_->setText(to_qstring(controls_->status_to_show()));
+}
+
+void MainWindow::show_log()
+{
+    log_box()->append_text(to_qstring(controls_->log_to_show()));
 }
 
 int MainWindow::outer_height() const

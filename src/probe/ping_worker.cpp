@@ -7,7 +7,7 @@
 
 namespace {
 
-void ping_worker_main(const std::shared_ptr<MainControls>& controls)
+void ping_worker_main(const std::shared_ptr<RunControls>& controls)
 {
     SystemProbeNetwork network;
     SteadyTickClock clock;
@@ -21,7 +21,7 @@ void ping_worker_main(const std::shared_ptr<MainControls>& controls)
 
 } // namespace
 
-void start_ping_worker(std::shared_ptr<MainControls> controls)
+void start_ping_worker(std::shared_ptr<RunControls> controls)
 {
     try {
         std::thread(ping_worker_main, std::move(controls)).detach();

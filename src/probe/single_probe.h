@@ -1,7 +1,7 @@
 #pragma once
 
-#include "probe/main_controls.h"
 #include "probe/probe_network.h"
+#include "probe/run_controls.h"
 #include "probe/tick_clock.h"
 #include "text/gbk_text.h"
 
@@ -12,7 +12,7 @@
 // What a run works with: the controls it reports to, the network it probes
 // and the clock that paces it.
 struct PingContext {
-    MainControls& controls;
+    RunControls& controls;
     ProbeNetwork& network;
     TickClock& clock;
 };

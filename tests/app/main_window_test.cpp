@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 
-#include "app/main_window_controls.h"
+#include "app/controls_mirror.h"
 #include "app/text_codec.h"
 #include "find_control.h"
 #include "probe/probe_texts.h"

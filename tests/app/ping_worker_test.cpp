@@ -1,5 +1,5 @@
+#include "app/controls_mirror.h"
 #include "app/main_window.h"
-#include "app/main_window_controls.h"
 #include "backlog_listener.h"
 #include "closed_port.h"
 #include "find_control.h"
@@ -77,7 +77,7 @@ void PingWorkerTest::continuousRunLogsUntilTheSecondClick()
 void PingWorkerTest::runEndsQuietlyWhenTheWindowCloses()
 {
     BacklogListener listener;
-    std::shared_ptr<MainWindowControls> controls;
+    std::shared_ptr<ControlsMirror> controls;
     {
         MainWindow window;
         controls = window.controls();

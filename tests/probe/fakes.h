@@ -1,7 +1,7 @@
 #pragma once
 
-#include "probe/main_controls.h"
 #include "probe/probe_network.h"
+#include "probe/run_controls.h"
 #include "probe/tick_clock.h"
 
 #include <cstdint>
@@ -32,10 +32,12 @@ public:
     std::vector<std::uint32_t> slept;
 };
 
-// The main window's controls, in memory. Every write is recorded in order.
-class FakeControls final : public MainControls {
+// The main window's controls, in memory, for one thread. Every report is
+// recorded in order.
+class FakeControls final : public RunControls {
 public:
     Text target_text() override { return target; }
+    Text update_caption(const CaptionRule& next) override { return apply_caption_rule(caption_text, next); }
     Text caption() override
     {
         ++caption_reads;
@@ -44,22 +46,21 @@ public:
             lands();
         return read;
     }
-    void set_caption(const Text& text) override { caption_text = text; }
-    Text update_caption(const CaptionRule& next) override
-    {
-        const Text read = caption_text;
-        if (auto written = next(read))
-            caption_text = *written;
-        return read;
-    }
     void set_status(const Text& text) override { statuses.push_back(text); }
-    void append_to_log(const Text& line) override { log.push_back(line); }
+    void append_to_log(const Text& line) override
+    {
+        log.push_back(line);
+        if (after_log_line)
+            after_log_line();
+    }
 
     Text target;
     Text caption_text = "PING";
     int caption_reads = 0;
     // Another click landing just after the next plain read of the caption.
     std::function<void()> click_after_caption_read;
+    // Runs after each line is logged, as a stop click might.
+    std::function<void()> after_log_line;
     std::vector<Text> statuses;
     std::vector<Text> log;
 };

@@ -1,6 +1,7 @@
-#include "app/main_window_controls.h"
+#include "app/controls_mirror.h"
 
 #include "app/main_window.h"
+#include "app/mirror_changes.h"
 #include "app/text_codec.h"
 #include "find_control.h"
 #include "gbk_from_utf8.h"
@@ -16,18 +17,21 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 // The layer between PING workers and the main window, driven from real
 // threads: every access whole, nothing lost, nothing after the window goes.
-class MainWindowControlsTest : public QObject {
+class ControlsMirrorTest : public QObject {
     Q_OBJECT
 
 private slots:
     void workerWritesReachTheWidgets();
+    void aBurstOfWritesIsSignalledOnce();
     void eachNewStatusReplacesTheShownOne();
     void aStatusWrittenWhileTheLabelUpdatesIsShown();
     void targetTypedIsSeenByWorkers();
@@ -38,7 +42,7 @@ private slots:
     void accessesAfterTheWindowIsGoneEndQuietly();
 };
 
-void MainWindowControlsTest::workerWritesReachTheWidgets()
+void ControlsMirrorTest::workerWritesReachTheWidgets()
 {
     MainWindow window;
     auto controls = window.controls();
@@ -52,8 +56,42 @@ void MainWindowControlsTest::workerWritesReachTheWidgets()
     QTRY_COMPARE(find_control<QPushButton>(window, "按钮1")->text(), QStringLiteral("停止"));
 }
 
+// The window hears of a burst once and then shows what is latest; the next
+// write after it has looked is heard again.
+void ControlsMirrorTest::aBurstOfWritesIsSignalledOnce()
+{
+    MirrorChanges changes;
+    ControlsMirror controls(&changes, "", kCaptionPing);
+    QSignalSpy captions(&changes, &MirrorChanges::captionChanged);
+    QSignalSpy statuses(&changes, &MirrorChanges::statusChanged);
+    QSignalSpy logs(&changes, &MirrorChanges::logChanged);
+    auto burst = [&] {
+        for (std::int32_t i = 0; i < 100; ++i) {
+            controls.set_caption(i % 2 == 0 ? kCaptionStop : kCaptionStart);
+            controls.set_status(status_text({true, i}));
+            controls.append_to_log("line " + std::to_string(i) + "\r\n");
+        }
+    };
+    std::thread(burst).join();
+    QCOMPARE(captions.count(), 1);
+    QCOMPARE(statuses.count(), 1);
+    QCOMPARE(logs.count(), 1);
+
+    QCOMPARE(controls.caption_to_show(), kCaptionStart);
+    QCOMPARE(controls.status_to_show(), status_text({true, 99}));
+    const Text log = controls.log_to_show();
+    QVERIFY2(log.starts_with("line 0\r\nline 1\r\n") && log.ends_with("line 99\r\n"), log.c_str());
+    QCOMPARE(controls.log_to_show(), Text());
+
+    std::thread(burst).join();
+    QCOMPARE(captions.count(), 2);
+    QCOMPARE(statuses.count(), 2);
+    QCOMPARE(logs.count(), 2);
+    controls.detach();
+}
+
 // A second PING that fails after one that succeeded.
-void MainWindowControlsTest::eachNewStatusReplacesTheShownOne()
+void ControlsMirrorTest::eachNewStatusReplacesTheShownOne()
 {
     MainWindow window;
     auto controls = window.controls();
@@ -89,17 +127,14 @@ private:
 
 // A worker's status may arrive while the UI thread is writing the previous
 // one into the label: it is shown in its turn, not lost.
-void MainWindowControlsTest::aStatusWrittenWhileTheLabelUpdatesIsShown()
+void ControlsMirrorTest::aStatusWrittenWhileTheLabelUpdatesIsShown()
 {
     const Text first = status_text({true, 16});
     const Text second = status_text({false, 0});
     bool second_written = false;
-    std::shared_ptr<MainWindowControls> controls;
-    QWidget window; // its layout goes before its children
-    auto* status = new QLabel(&window);
-    controls = std::make_shared<MainWindowControls>(
-        MainWindowControls::Widgets{&window, new QPushButton(&window), status, [] { return nullptr; }}, "",
-        kCaptionPing);
+    MainWindow window; // its layout goes before its children
+    auto controls = window.controls();
+    auto* status = find_control<QLabel>(window, "标签3");
     new CallbackLayout(&window, [&] {
         if (!second_written && status->text() == to_qstring(first)) {
             second_written = true;
@@ -111,10 +146,9 @@ void MainWindowControlsTest::aStatusWrittenWhileTheLabelUpdatesIsShown()
     std::thread([controls, first] { controls->set_status(first); }).join();
     QTRY_VERIFY2(second_written, "the first status never reached the label");
     QTRY_COMPARE(status->text(), to_qstring(second));
-    controls->detach();
 }
 
-void MainWindowControlsTest::targetTypedIsSeenByWorkers()
+void ControlsMirrorTest::targetTypedIsSeenByWorkers()
 {
     MainWindow window;
     auto* target = find_control<QLineEdit>(window, "编辑框1");
@@ -124,7 +158,7 @@ void MainWindowControlsTest::targetTypedIsSeenByWorkers()
     QCOMPARE(seen, gbk_from_utf8("中文?:８０"));
 }
 
-void MainWindowControlsTest::concurrentAppendsKeepEveryLineWhole()
+void ControlsMirrorTest::concurrentAppendsKeepEveryLineWhole()
 {
     MainWindow window;
     auto controls = window.controls();
@@ -157,7 +191,7 @@ void MainWindowControlsTest::concurrentAppendsKeepEveryLineWhole()
     QCOMPARE(log->textCursor().position(), log->document()->characterCount() - 1);
 }
 
-void MainWindowControlsTest::eachBatchOfLogLinesAddsOnlyNewLines()
+void ControlsMirrorTest::eachBatchOfLogLinesAddsOnlyNewLines()
 {
     MainWindow window;
     auto controls = window.controls();
@@ -174,7 +208,7 @@ void MainWindowControlsTest::eachBatchOfLogLinesAddsOnlyNewLines()
     QCOMPARE(log->toPlainText(), QStringLiteral("first\nsecond\nthird\n"));
 }
 
-void MainWindowControlsTest::onlyOneOfManyRacingStartClicksStartsARun()
+void ControlsMirrorTest::onlyOneOfManyRacingStartClicksStartsARun()
 {
     MainWindow window;
     auto controls = window.controls();
@@ -193,7 +227,7 @@ void MainWindowControlsTest::onlyOneOfManyRacingStartClicksStartsARun()
     QCOMPARE(controls->caption(), kCaptionStart);
 }
 
-void MainWindowControlsTest::userTextInTheLogStaysAndLinesFollowIt()
+void ControlsMirrorTest::userTextInTheLogStaysAndLinesFollowIt()
 {
     MainWindow window;
     QTest::mouseClick(find_control<QCheckBox>(window, "选择框1"), Qt::LeftButton); // the log comes into view
@@ -209,9 +243,9 @@ void MainWindowControlsTest::userTextInTheLogStaysAndLinesFollowIt()
     QVERIFY(!log->textCursor().hasSelection());
 }
 
-void MainWindowControlsTest::accessesAfterTheWindowIsGoneEndQuietly()
+void ControlsMirrorTest::accessesAfterTheWindowIsGoneEndQuietly()
 {
-    std::shared_ptr<MainWindowControls> controls;
+    std::shared_ptr<ControlsMirror> controls;
     {
         MainWindow window;
         controls = window.controls();
@@ -237,5 +271,5 @@ void MainWindowControlsTest::accessesAfterTheWindowIsGoneEndQuietly()
     QTest::qWait(20); // anything still queued for the dead window must not run
 }
 
-QTEST_MAIN(MainWindowControlsTest)
-#include "main_window_controls_test.moc"
+QTEST_MAIN(ControlsMirrorTest)
+#include "controls_mirror_test.moc"

@@ -1,0 +1,114 @@
+#include "app/controls_mirror.h"
+
+#include "app/mirror_changes.h"
+
+ControlsMirror::ControlsMirror(MirrorChanges* changes, const Text& target, const Text& caption)
+    : changes_(changes), target_(target), caption_(caption)
+{
+}
+
+void ControlsMirror::set_target_text(const Text& target)
+{
+    Lock lock(mutex_);
+    target_ = target;
+}
+
+void ControlsMirror::detach()
+{
+    Lock lock(mutex_);
+    changes_ = nullptr;
+    unshown_log_.clear();
+}
+
+void ControlsMirror::throw_if_detached() const
+{
+    if (changes_ == nullptr)
+        throw ControlsGone{};
+}
+
+// Emitted under the mutex: detach() takes it before the window and its
+// MirrorChanges die. Qt drops a queued slot call whose receiver has been
+// destroyed.
+void ControlsMirror::signal_once(bool& signalled, void (MirrorChanges::*changed)())
+{
+    if (signalled)
+        return;
+    signalled = true;
+    (changes_->*changed)(); // emitted, queued to the UI thread
+}
+
+Text ControlsMirror::caption_to_show()
+{
+    Lock lock(mutex_);
+    caption_signalled_ = false;
+    return caption_;
+}
+
+Text ControlsMirror::status_to_show()
+{
+    Lock lock(mutex_);
+    status_signalled_ = false;
+    return status_;
+}
+
+Text ControlsMirror::log_to_show()
+{
+    std::vector<Text> lines;
+    {
+        Lock lock(mutex_);
+        log_signalled_ = false;
+        lines.swap(unshown_log_);
+    }
+    Text joined;
+    for (const Text& line : lines)
+        joined += line;
+    return joined;
+}
+
+void ControlsMirror::set_caption(const Text& caption)
+{
+    Lock lock(mutex_);
+    throw_if_detached();
+    caption_ = caption;
+    signal_once(caption_signalled_, &MirrorChanges::captionChanged);
+}
+
+Text ControlsMirror::target_text()
+{
+    Lock lock(mutex_);
+    throw_if_detached();
+    return target_;
+}
+
+Text ControlsMirror::update_caption(const CaptionRule& next)
+{
+    Lock lock(mutex_);
+    throw_if_detached();
+    const Text read = apply_caption_rule(caption_, next);
+    if (caption_ != read)
+        signal_once(caption_signalled_, &MirrorChanges::captionChanged);
+    return read;
+}
+
+Text ControlsMirror::caption()
+{
+    Lock lock(mutex_);
+    throw_if_detached();
+    return caption_;
+}
+
+void ControlsMirror::set_status(const Text& status)
+{
+    Lock lock(mutex_);
+    throw_if_detached();
+    status_ = status;
+    signal_once(status_signalled_, &MirrorChanges::statusChanged);
+}
+
+void ControlsMirror::append_to_log(const Text& line)
+{
+    Lock lock(mutex_);
+    throw_if_detached();
+    unshown_log_.push_back(line);
+    signal_once(log_signalled_, &MirrorChanges::logChanged);
+}
