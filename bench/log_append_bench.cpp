@@ -5,8 +5,8 @@
 // The two logs take turns in short rounds and each cost is the median round,
 // so that other load on the machine weighs on both alike.
 
-#include "app/log_box.h"
-#include "app/main_window.h"
+#include "windows/log_box.h"
+#include "windows/main_window.h"
 
 #include <QApplication>
 #include <QCheckBox>

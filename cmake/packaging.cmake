@@ -62,10 +62,10 @@ install(FILES ${kelvane_manual_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # committed resizes of it, so the build needs no image tool; the program's
 # window icon is built from the 32 and 64 pixel ones.
 # Remade after the picture changes, for each size N, with ImageMagick:
-#   convert src/app/resources/kelvane.png -filter Lanczos -resize NxN -strip
+#   convert src/windows/resources/kelvane.png -filter Lanczos -resize NxN -strip
 #           -define png:exclude-chunks=date,time PNG32:packaging/icons/kelvane-N.png
 set(kelvane_icon_dir ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
-install(FILES ${PROJECT_SOURCE_DIR}/src/app/resources/kelvane.png
+install(FILES ${PROJECT_SOURCE_DIR}/src/windows/resources/kelvane.png
         DESTINATION ${kelvane_icon_dir}/256x256/apps)
 foreach(size 16 22 24 32 48 64 128)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/kelvane-${size}.png

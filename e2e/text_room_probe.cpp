@@ -5,10 +5,10 @@
 // beyond the room is cut at the control's edge; a full-width colon's advance
 // may run past it, its ink may not.
 
-#include "app/main_window.h"
-#include "app/site_window.h"
 #include "silent_site_devices.h"
 #include "text_room.h"
+#include "windows/main_window.h"
+#include "windows/site_window.h"
 
 #include <QApplication>
 #include <QFontInfo>

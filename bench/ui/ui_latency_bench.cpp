@@ -4,14 +4,14 @@
 // table; notes go to stderr.
 
 #include "accept_and_close_listener.h"
-#include "app/controls_mirror.h"
-#include "app/main_window.h"
 #include "bench_exit.h"
 #include "counting_controls.h"
+#include "handover/controls_mirror.h"
 #include "probe/ping_worker.h"
 #include "probe/probe_texts.h"
 #include "single_probe_controls.h"
 #include "tick_lateness.h"
+#include "windows/main_window.h"
 
 #include <QApplication>
 #include <QCheckBox>

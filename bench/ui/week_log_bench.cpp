@@ -6,11 +6,11 @@
 // two rows of the bench table; notes go to stderr.
 
 #include "accept_and_close_listener.h"
-#include "app/log_box.h"
-#include "app/main_window.h"
-#include "app/text_codec.h"
 #include "bench_exit.h"
+#include "desktop/text_codec.h"
 #include "tick_lateness.h"
+#include "windows/log_box.h"
+#include "windows/main_window.h"
 
 #include <QApplication>
 #include <QCheckBox>

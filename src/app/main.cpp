@@ -1,8 +1,8 @@
 #include "app/command_line.h"
 #include "app/display_check.h"
-#include "app/main_window.h"
 #include "app/platform_choice.h"
-#include "app/window_layout.h"
+#include "windows/main_window.h"
+#include "windows/window_layout.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/url_opener.h"
+#include "desktop/url_opener.h"
 #include "siteclient/message_presenter.h"
 
 // Stand-ins for the site window's message box and browser, for code that

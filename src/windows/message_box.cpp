@@ -1,8 +1,8 @@
-#include "app/message_box.h"
+#include "windows/message_box.h"
 
-#include "app/layout_texts.h"
-#include "app/text_codec.h"
-#include "app/window_fit.h"
+#include "desktop/text_codec.h"
+#include "desktop/window_fit.h"
+#include "windows/layout_texts.h"
 
 #include <QMessageBox>
 

@@ -1,4 +1,4 @@
-#include "app/window_fit.h"
+#include "desktop/window_fit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
-#include "app/controls_mirror.h"
+#include "handover/controls_mirror.h"
 
-#include "app/main_window.h"
-#include "app/mirror_changes.h"
-#include "app/text_codec.h"
+#include "desktop/text_codec.h"
 #include "find_control.h"
 #include "gbk_from_utf8.h"
+#include "handover/mirror_changes.h"
 #include "probe/ping_run.h"
 #include "probe/probe_texts.h"
+#include "windows/main_window.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "app/outer_size.h"
+#include "desktop/outer_size.h"
 
 #include <QScreen>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "app/png_picture.h"
+#include "desktop/png_picture.h"
 
-#include "app/banner_label.h"
-#include "app/main_window.h"
+#include "windows/banner_label.h"
+#include "windows/main_window.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,12 +1,7 @@
-#include "app/site_window.h"
+#include "windows/site_window.h"
 
-#include "app/layout_texts.h"
-#include "app/main_window.h"
-#include "app/main_window_names.h"
-#include "app/site_window_names.h"
-#include "app/site_window_opener.h"
-#include "app/text_codec.h"
-#include "app/url_opener.h"
+#include "desktop/text_codec.h"
+#include "desktop/url_opener.h"
 #include "find_control.h"
 #include "gbk_from_utf8.h"
 #include "qt_test_support.h"
@@ -15,6 +10,11 @@
 #include "sitecheck/reply_verdict.h"
 #include "sitecheck/site_request.h"
 #include "siteclient/message_presenter.h"
+#include "windows/layout_texts.h"
+#include "windows/main_window.h"
+#include "windows/main_window_names.h"
+#include "windows/site_window_names.h"
+#include "windows/site_window_opener.h"
 
 #include <QApplication>
 #include <QLabel>

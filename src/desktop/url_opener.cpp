@@ -1,6 +1,6 @@
-#include "app/url_opener.h"
+#include "desktop/url_opener.h"
 
-#include "app/text_codec.h"
+#include "desktop/text_codec.h"
 
 #include <QDesktopServices>
 #include <QUrl>

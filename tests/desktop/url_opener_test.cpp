@@ -1,4 +1,4 @@
-#include "app/url_opener.h"
+#include "desktop/url_opener.h"
 
 #include <QDesktopServices>
 #include <QUrl>

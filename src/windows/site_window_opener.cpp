@@ -1,8 +1,8 @@
-#include "app/site_window_opener.h"
+#include "windows/site_window_opener.h"
 
-#include "app/message_box.h"
-#include "app/site_window.h"
-#include "app/url_opener.h"
+#include "desktop/url_opener.h"
+#include "windows/message_box.h"
+#include "windows/site_window.h"
 
 #include <QPointer>
 

@@ -1,4 +1,4 @@
-#include "app/message_box.h"
+#include "windows/message_box.h"
 
 #include "gbk_from_utf8.h"
 #include "qt_test_support.h"

@@ -1,15 +1,15 @@
-#include "app/site_window.h"
+#include "windows/site_window.h"
 
-#include "app/layout_texts.h"
-#include "app/png_picture.h"
-#include "app/site_window_names.h"
-#include "app/text_codec.h"
-#include "app/url_opener.h"
-#include "app/window_layout.h"
+#include "desktop/png_picture.h"
+#include "desktop/text_codec.h"
+#include "desktop/url_opener.h"
 #include "sitecheck/site_request.h"
 #include "sitecheck/speed_test.h"
 #include "siteclient/liveness_check.h"
 #include "siteclient/site_client.h"
+#include "windows/layout_texts.h"
+#include "windows/site_window_names.h"
+#include "windows/window_layout.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
-#include "app/window_layout.h"
+#include "windows/window_layout.h"
 
-#include "app/outer_size.h"
-#include "app/png_picture.h"
-#include "app/text_codec.h"
-#include "app/x11_window.h"
+#include "desktop/outer_size.h"
+#include "desktop/png_picture.h"
+#include "desktop/text_codec.h"
+#include "desktop/x11_window.h"
 
 #include <QFont>
 #include <QIcon>

@@ -1,10 +1,10 @@
-#include "app/main_window.h"
-#include "app/main_window_names.h"
-#include "app/site_window.h"
-#include "app/site_window_names.h"
 #include "find_control.h"
 #include "look_checks.h"
 #include "silent_site_devices.h"
+#include "windows/main_window.h"
+#include "windows/main_window_names.h"
+#include "windows/site_window.h"
+#include "windows/site_window_names.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "app/controls_mirror.h"
+#include "handover/controls_mirror.h"
 
-#include "app/mirror_changes.h"
+#include "handover/mirror_changes.h"
 
 ControlsMirror::ControlsMirror(MirrorChanges* changes, const Text& target, const Text& caption)
     : changes_(changes), target_(target), caption_(caption)

@@ -1,4 +1,4 @@
-#include "app/text_codec.h"
+#include "desktop/text_codec.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "app/window_fit.h"
+#include "desktop/window_fit.h"
 
 #include "named_case.h"
 

@@ -1,16 +1,16 @@
-#include "app/main_window.h"
+#include "windows/main_window.h"
 
-#include "app/banner_label.h"
-#include "app/controls_mirror.h"
-#include "app/layout_texts.h"
-#include "app/log_box.h"
-#include "app/mirror_changes.h"
-#include "app/outer_size.h"
-#include "app/site_window_opener.h"
-#include "app/text_codec.h"
-#include "app/window_layout.h"
+#include "desktop/outer_size.h"
+#include "desktop/text_codec.h"
+#include "handover/controls_mirror.h"
+#include "handover/mirror_changes.h"
 #include "probe/ping_worker.h"
 #include "probe/probe_texts.h"
+#include "windows/banner_label.h"
+#include "windows/layout_texts.h"
+#include "windows/log_box.h"
+#include "windows/site_window_opener.h"
+#include "windows/window_layout.h"
 
 #include <QCheckBox>
 #include <QLabel>

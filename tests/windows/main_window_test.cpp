@@ -1,8 +1,8 @@
-#include "app/main_window.h"
+#include "windows/main_window.h"
 
-#include "app/controls_mirror.h"
-#include "app/text_codec.h"
+#include "desktop/text_codec.h"
 #include "find_control.h"
+#include "handover/controls_mirror.h"
 #include "probe/probe_texts.h"
 #include "shown_text.h"
 

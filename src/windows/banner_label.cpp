@@ -1,6 +1,6 @@
-#include "app/banner_label.h"
+#include "windows/banner_label.h"
 
-#include "app/png_picture.h"
+#include "desktop/png_picture.h"
 
 #include <QPainter>
 

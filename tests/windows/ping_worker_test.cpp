@@ -1,9 +1,9 @@
-#include "app/controls_mirror.h"
-#include "app/main_window.h"
 #include "backlog_listener.h"
 #include "closed_port.h"
 #include "find_control.h"
+#include "handover/controls_mirror.h"
 #include "probe/probe_texts.h"
+#include "windows/main_window.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "app/outer_size.h"
+#include "desktop/outer_size.h"
 
-#include "app/window_fit.h"
-#include "app/x11_window.h"
+#include "desktop/window_fit.h"
+#include "desktop/x11_window.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "app/png_picture.h"
+#include "desktop/png_picture.h"
 
 #include <QImage>
 #include <QImageReader>

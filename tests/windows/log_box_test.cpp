@@ -1,4 +1,4 @@
-#include "app/log_box.h"
+#include "windows/log_box.h"
 
 #include <QTextBlock>
 #include <QTextLayout>
