@@ -3,9 +3,9 @@
 #include <QPlainTextEdit>
 
 // The main window's log: plain text the user may edit, to which the
-// continuous run adds its lines. A week of lines stays affordable: the line
-// layouts Qt keeps for every line it has drawn are given back once the line
-// has scrolled out of view.
+// continuous run adds its lines. A week of lines stays affordable: the lines
+// it adds share paragraphs of some thousands of characters, and a paragraph
+// that has scrolled out of view gives back the layout Qt kept from drawing it.
 class LogBox final : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -17,9 +17,10 @@ public:
     void append_text(const QString& text);
 
 private:
-    void release_layouts_above_view();
+    void note_drawn();
+    void renew_blocks_above_view();
+    void renew_blocks(int from, int to);
 
-    // Blocks before this one hold no layout kept from drawing them, as far as
-    // the log knows.
-    int released_below_ = 0;
+    // Blocks from this one up may hold a layout kept from drawing them.
+    int drawn_from_ = 0;
 };
