@@ -3,6 +3,8 @@
 #include "app/log_lines.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -19,6 +21,23 @@ constexpr qsizetype kParagraphLength = 512;
 // Paragraphs renewed at most at one append: a user who scrolled through a
 // pasted day has drawn many one-line paragraphs, given back a few at a time.
 constexpr int kRenewAtMost = 256;
+
+// The line of its paragraph that the cursor is in, selected, without the
+// break that ends it.
+QTextCursor line_at(const QTextCursor& cursor)
+{
+    const QTextBlock block = cursor.block();
+    const QString text = block.text();
+    const qsizetype at = cursor.positionInBlock();
+    const qsizetype start = at == 0 ? 0 : text.lastIndexOf(QChar::LineSeparator, at - 1) + 1;
+    qsizetype end = text.indexOf(QChar::LineSeparator, at);
+    if (end < 0)
+        end = text.size();
+    QTextCursor line(block);
+    line.setPosition(block.position() + static_cast<int>(start));
+    line.setPosition(block.position() + static_cast<int>(end), QTextCursor::KeepAnchor);
+    return line;
+}
 
 } // namespace
 
@@ -49,6 +68,27 @@ void LogBox::append_text(const QString& text)
     setTextCursor(end);
     ensureCursorVisible();
     renew_blocks_above_view();
+}
+
+void LogBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    double_click_.start();
+    double_click_at_ = event->position().toPoint();
+}
+
+// Qt selects a paragraph on a triple click; the user clicked a line.
+void LogBox::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    const bool triple = event->button() == Qt::LeftButton && double_click_.isValid()
+        && double_click_.elapsed() < QApplication::doubleClickInterval()
+        && (at - double_click_at_).manhattanLength() < QApplication::startDragDistance();
+    QPlainTextEdit::mousePressEvent(event);
+    if (!triple)
+        return;
+    double_click_.invalidate();
+    setTextCursor(line_at(cursorForPosition(at)));
 }
 
 void LogBox::note_drawn()

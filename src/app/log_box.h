@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QPoint>
 
 // The main window's log: plain text the user may edit, to which the
 // continuous run adds its lines. A week of lines stays affordable: the lines
@@ -16,6 +18,10 @@ public:
     // typed stays.
     void append_text(const QString& text);
 
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
 private:
     void note_drawn();
     void renew_blocks_above_view();
@@ -23,4 +29,9 @@ private:
 
     // Blocks from this one up may hold a layout kept from drawing them.
     int drawn_from_ = 0;
+
+    // The last double click, which a press soon after and near it makes a
+    // triple click.
+    QElapsedTimer double_click_;
+    QPoint double_click_at_;
 };

@@ -19,6 +19,7 @@ private slots:
     void copyOfLinesGivesLineBreaks();
     void linesFollowAPastedDay();
     void linesFollowTextTheUserTyped();
+    void tripleClickSelectsALine();
 };
 
 namespace {
@@ -197,6 +198,22 @@ void LogBoxTest::linesFollowTextTheUserTyped()
 
     QCOMPARE(log.toPlainText(), lines_text(0, 300) + QStringLiteral("ab\ncd ") + lines_text(300, kLines));
     QCOMPARE(log.textCursor().position(), log.document()->characterCount() - 1);
+}
+
+void LogBoxTest::tripleClickSelectsALine()
+{
+    ShownLog shown;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    LogBox& log = *shown.log;
+    append_drawn(log, 0, 100);
+
+    QTextCursor in_line_97(log.document());
+    in_line_97.setPosition(position_of_line(97) + 4);
+    const QPoint at = log.cursorRect(in_line_97).center();
+    QTest::mouseDClick(log.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(log.viewport(), Qt::LeftButton, {}, at);
+
+    QCOMPARE(log.textCursor().selectedText(), line(97));
 }
 
 QTEST_MAIN(LogBoxTest)
