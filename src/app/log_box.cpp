@@ -5,9 +5,11 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -21,6 +23,10 @@ constexpr qsizetype kParagraphLength = 512;
 // Paragraphs renewed at most at one append: a user who scrolled through a
 // pasted day has drawn many one-line paragraphs, given back a few at a time.
 constexpr int kRenewAtMost = 256;
+
+// Paragraphs laid out at a time to count their lines after a change of
+// width, some milliseconds of work between two turns of the event loop.
+constexpr int kMeasureAtOnce = 32;
 
 // The line of its paragraph that the cursor is in, selected, without the
 // break that ends it.
@@ -89,6 +95,32 @@ void LogBox::mousePressEvent(QMouseEvent* event)
         return;
     double_click_.invalidate();
     setTextCursor(line_at(cursorForPosition(at)));
+}
+
+// A new width lets Qt count every paragraph as one line until it draws it,
+// and a paragraph of the log holds some fifteen: the scroll bar would reach
+// a fraction of the log. They are laid out again a few at a time, counted,
+// and given fresh records.
+void LogBox::resizeEvent(QResizeEvent* event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    if (event->size().width() == event->oldSize().width() || document()->blockCount() < 2)
+        return;
+    const bool measuring = unmeasured_from_ >= 0;
+    unmeasured_from_ = 0;
+    if (!measuring)
+        QTimer::singleShot(0, this, &LogBox::measure_some_blocks);
+}
+
+void LogBox::measure_some_blocks()
+{
+    const int to = std::min(unmeasured_from_ + kMeasureAtOnce, document()->blockCount());
+    for (int number = unmeasured_from_; number < to; ++number)
+        document()->documentLayout()->blockBoundingRect(document()->findBlockByNumber(number));
+    renew_blocks(unmeasured_from_, to);
+    unmeasured_from_ = to < document()->blockCount() ? to : -1;
+    if (unmeasured_from_ >= 0)
+        QTimer::singleShot(0, this, &LogBox::measure_some_blocks);
 }
 
 void LogBox::note_drawn()

@@ -21,14 +21,19 @@ public:
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void note_drawn();
     void renew_blocks_above_view();
     void renew_blocks(int from, int to);
+    void measure_some_blocks();
 
     // Blocks from this one up may hold a layout kept from drawing them.
     int drawn_from_ = 0;
+    // Blocks from this one up are counted as one line each, after a change
+    // of width, until measured; -1 when all are measured.
+    int unmeasured_from_ = -1;
 
     // The last double click, which a press soon after and near it makes a
     // triple click.

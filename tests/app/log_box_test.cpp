@@ -20,6 +20,7 @@ private slots:
     void linesFollowAPastedDay();
     void linesFollowTextTheUserTyped();
     void tripleClickSelectsALine();
+    void scrollRangeCountsEveryLineAfterAResize();
 };
 
 namespace {
@@ -214,6 +215,19 @@ void LogBoxTest::tripleClickSelectsALine()
     QTest::mouseClick(log.viewport(), Qt::LeftButton, {}, at);
 
     QCOMPARE(log.textCursor().selectedText(), line(97));
+}
+
+void LogBoxTest::scrollRangeCountsEveryLineAfterAResize()
+{
+    ShownLog shown;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    LogBox& log = *shown.log;
+    append_drawn(log, 0, kLines);
+    shown.window.resize(420, 160);
+    log.resize(415, 152); // wider: still a line a line
+
+    const QScrollBar* bar = log.verticalScrollBar();
+    QTRY_COMPARE(bar->maximum() + bar->pageStep(), kLines + 1);
 }
 
 QTEST_MAIN(LogBoxTest)
