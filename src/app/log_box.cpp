@@ -136,9 +136,7 @@ void LogBox::renew_blocks_above_view()
 {
     const int first_shown = firstVisibleBlock().blockNumber();
     const int to = std::min(first_shown, drawn_from_ + kRenewAtMost);
-    if (drawn_from_ < to)
-        renew_blocks(drawn_from_, to);
-    drawn_from_ = std::min(to, first_shown);
+    drawn_from_ = std::min(drawn_from_ < to ? renew_blocks(drawn_from_, to) : to, first_shown);
 }
 
 // Gives blocks fresh records in the document, without the layouts Qt kept
@@ -146,9 +144,13 @@ void LogBox::renew_blocks_above_view()
 // paragraph break put before a block takes its old record, and goes again.
 // All in one edit block over two blocks at least: a cursor moved outside
 // one lays its block out, and so does a change Qt reads as within a block.
-void LogBox::renew_blocks(int from, int to)
+// Never the last block, which the next line goes to. Returns the block after
+// the last one renewed, `from` when there were too few.
+int LogBox::renew_blocks(int from, int to)
 {
-    to = std::min(std::max(to, from + 2), document()->blockCount());
+    to = std::min(std::max(to, from + 2), document()->blockCount() - 1);
+    if (to - from < 2)
+        return from;
     QTextCursor edit(document());
     edit.beginEditBlock();
     for (int number = from; number < to; ++number) {
@@ -159,4 +161,5 @@ void LogBox::renew_blocks(int from, int to)
         cursor.block().setLineCount(lines);
     }
     edit.endEditBlock();
+    return to;
 }

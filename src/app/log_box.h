@@ -26,7 +26,7 @@ protected:
 private:
     void note_drawn();
     void renew_blocks_above_view();
-    void renew_blocks(int from, int to);
+    int renew_blocks(int from, int to);
     void measure_some_blocks();
 
     // Blocks from this one up may hold a layout kept from drawing them.
