@@ -98,8 +98,8 @@ int main(int argc, char** argv)
         probes.push_back(std::make_shared<SingleProbeControls>(controls));
 
     TickLateness lateness(kTimerInterval);
-    int log_blocks_from = 0;
-    int log_blocks_to = 0;
+    int log_lines_from = 0;
+    int log_lines_to = 0;
 
     QTimer::singleShot(kSettle, window, [&] {
         lateness.start();
@@ -108,12 +108,12 @@ int main(int argc, char** argv)
         for (const auto& probe : probes)
             start_ping_worker(probe);
     });
-    QTimer::singleShot(kSettle + kCountFrom, window, [&] { log_blocks_from = log->document()->blockCount(); });
-    QTimer::singleShot(kSettle + kCountTo, window, [&] { log_blocks_to = log->document()->blockCount(); });
+    QTimer::singleShot(kSettle + kCountFrom, window, [&] { log_lines_from = log->document()->lineCount(); });
+    QTimer::singleShot(kSettle + kCountTo, window, [&] { log_lines_to = log->document()->lineCount(); });
     QTimer::singleShot(kSettle + kMeasured, window, [&] {
         lateness.stop();
         const double seconds = std::chrono::duration<double>(kCountTo - kCountFrom).count();
-        const double lines_per_second = (log_blocks_to - log_blocks_from) / seconds;
+        const double lines_per_second = (log_lines_to - log_lines_from) / seconds;
         int runs_logging = 0;
         for (const auto& run : runs)
             runs_logging += run->lines() >= 8 ? 1 : 0; // about one a second since it started

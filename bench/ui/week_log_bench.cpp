@@ -98,13 +98,15 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     TickLateness lateness(kTimerInterval);
-    const int blocks_before = log->document()->blockCount();
+    // Lines, not paragraphs: the log groups its lines into paragraphs.
+    const int lines_before = log->document()->lineCount();
     lateness.start();
     window->findChild<QPushButton*>(QStringLiteral("按钮1"))->click(); // 开始: a line a second
     QTimer::singleShot(kMeasured, window, [&] {
         lateness.stop();
-        const int added = log->document()->blockCount() - blocks_before;
-        const QString last = log->document()->lastBlock().previous().text();
+        const int added = log->document()->lineCount() - lines_before;
+        const QStringList shown = log->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+        const QString last = shown.isEmpty() ? QString() : shown.last();
         const bool logging = added >= 8 && last.startsWith(QStringLiteral("连接 127.0.0.1:"));
         std::fprintf(stderr, "week log: %d ticks, the most overdue %.1f s in; %d lines added, the last \"%s\"\n",
                      lateness.ticks(), lateness.worst_at_s(), added, qPrintable(last));

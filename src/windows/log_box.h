@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QPoint>
 
 // The main window's log: plain text the user may edit, to which the
-// continuous run adds its lines. A week of lines stays affordable: the line
-// layouts Qt keeps for every line it has drawn are given back once the line
-// has scrolled out of view.
+// continuous run adds its lines. A week of lines stays affordable: the lines
+// it adds share paragraphs of some thousands of characters, and a paragraph
+// that has scrolled out of view gives back the layout Qt kept from drawing it.
 class LogBox final : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -16,10 +18,25 @@ public:
     // typed stays.
     void append_text(const QString& text);
 
-private:
-    void release_layouts_above_view();
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
-    // Blocks before this one hold no layout kept from drawing them, as far as
-    // the log knows.
-    int released_below_ = 0;
+private:
+    void note_drawn();
+    void renew_blocks_above_view();
+    int renew_blocks(int from, int to);
+    void measure_some_blocks();
+
+    // Blocks from this one up may hold a layout kept from drawing them.
+    int drawn_from_ = 0;
+    // Blocks from this one up are counted as one line each, after a change
+    // of width, until measured; -1 when all are measured.
+    int unmeasured_from_ = -1;
+
+    // The last double click, which a press soon after and near it makes a
+    // triple click.
+    QElapsedTimer double_click_;
+    QPoint double_click_at_;
 };

@@ -176,7 +176,7 @@ void ControlsMirrorTest::concurrentAppendsKeepEveryLineWhole()
 
     QTRY_VERIFY2(window.findChild<QPlainTextEdit*>("编辑框2"), "the first lines made no log box");
     auto* log = find_control<QPlainTextEdit>(window, "编辑框2");
-    QTRY_COMPARE(log->blockCount(), kWorkers * kLines + 1);
+    QTRY_COMPARE(log->toPlainText().count(u'\n'), kWorkers * kLines);
     const QStringList lines = log->toPlainText().split('\n');
     for (int w = 0; w < kWorkers; ++w) {
         int next = 0; // each worker's lines arrive in its own order

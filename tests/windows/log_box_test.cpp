@@ -1,5 +1,7 @@
 #include "windows/log_box.h"
 
+#include <QClipboard>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtTest>
@@ -12,6 +14,13 @@ private slots:
     void linesScrolledAwayGiveBackTheirLayouts();
     void userEditsAboveTheViewSurviveTheRelease();
     void keepsNoUndoHistory();
+    void addedLinesShareParagraphs();
+    void scrollRangeCountsEveryLine();
+    void copyOfLinesGivesLineBreaks();
+    void linesFollowAPastedDay();
+    void linesFollowTextTheUserTyped();
+    void tripleClickSelectsALine();
+    void scrollRangeCountsEveryLineAfterAResize();
 };
 
 namespace {
@@ -37,6 +46,16 @@ QString lines_text(int from, int to)
     for (int i = from; i < to; ++i)
         text += line(i) + QLatin1Char('\n');
     return text;
+}
+
+int position_of_line(int line)
+{
+    return static_cast<int>(lines_text(0, line).size());
+}
+
+QTextBlock block_of_line(const LogBox& log, int line)
+{
+    return log.document()->findBlock(position_of_line(line));
 }
 
 struct ShownLog {
@@ -67,12 +86,11 @@ void LogBoxTest::linesScrolledAwayGiveBackTheirLayouts()
     QVERIFY2(log.viewport()->rect().contains(log.cursorRect()), "the caret at the end is out of view");
     // The first lines were drawn at the bottom of the view once; a layout
     // asked for now is a fresh one, with no lines laid out.
-    for (int block : {5, kLines / 2}) {
-        const QTextBlock drawn = log.document()->findBlockByNumber(block);
-        QVERIFY2(drawn.layout()->lineCount() == 0, qPrintable(QStringLiteral("block %1 kept its layout").arg(block)));
+    for (int line : {5, kLines / 2}) {
+        const QTextBlock drawn = block_of_line(log, line);
+        QVERIFY2(drawn.layout()->lineCount() == 0, qPrintable(QStringLiteral("line %1 kept its layout").arg(line)));
     }
-    const QTextBlock last = log.document()->lastBlock().previous();
-    QVERIFY2(last.layout()->lineCount() > 0, "the line in view is laid out");
+    QVERIFY2(block_of_line(log, kLines - 1).layout()->lineCount() > 0, "the line in view is laid out");
 }
 
 void LogBoxTest::userEditsAboveTheViewSurviveTheRelease()
@@ -82,7 +100,8 @@ void LogBoxTest::userEditsAboveTheViewSurviveTheRelease()
     LogBox& log = *shown.log;
 
     append_drawn(log, 0, 100);
-    QTextCursor edit(log.document()->findBlockByNumber(50));
+    QTextCursor edit(log.document());
+    edit.setPosition(position_of_line(50));
     edit.insertText(QStringLiteral("用户 "));
     append_drawn(log, 100, kLines);
 
@@ -105,6 +124,110 @@ void LogBoxTest::keepsNoUndoHistory()
     QVERIFY2(!log.document()->isUndoAvailable(), "the log keeps an undo history");
     QTest::keyClick(&log, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(log.toPlainText(), lines_text(0, 3) + QStringLiteral("ab"));
+}
+
+void LogBoxTest::addedLinesShareParagraphs()
+{
+    ShownLog shown;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    append_drawn(*shown.log, 0, kLines);
+
+    QVERIFY2(shown.log->blockCount() <= kLines / 10,
+             qPrintable(QStringLiteral("%1 paragraphs for %2 lines").arg(shown.log->blockCount()).arg(kLines)));
+}
+
+void LogBoxTest::scrollRangeCountsEveryLine()
+{
+    ShownLog shown;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    LogBox& log = *shown.log;
+    append_drawn(log, 0, kLines);
+
+    // Lines too short to wrap, and the empty line the caret waits on.
+    const QScrollBar* bar = log.verticalScrollBar();
+    QCOMPARE(bar->maximum() + bar->pageStep(), kLines + 1);
+    log.verticalScrollBar()->setValue(0);
+    QCOMPARE(log.cursorForPosition(QPoint(5, 5)).block().text().section(QChar::LineSeparator, 0, 0), line(0));
+}
+
+void LogBoxTest::copyOfLinesGivesLineBreaks()
+{
+    ShownLog shown;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    LogBox& log = *shown.log;
+    append_drawn(log, 0, kLines);
+
+    // From within line 3 to within a line of another paragraph.
+    const int from = position_of_line(3) + 3;
+    const int to = position_of_line(kLines - 2) + 2;
+    QTextCursor selection(log.document());
+    selection.setPosition(from);
+    selection.setPosition(to, QTextCursor::KeepAnchor);
+    log.setTextCursor(selection);
+    log.copy();
+
+    QCOMPARE(QGuiApplication::clipboard()->text(), lines_text(0, kLines).mid(from, to - from));
+}
+
+void LogBoxTest::linesFollowAPastedDay()
+{
+    ShownLog shown;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    LogBox& log = *shown.log;
+    append_drawn(log, 0, 10);
+    const QString day = lines_text(10, 10 + kLines);
+    QGuiApplication::clipboard()->setText(day);
+    log.paste();
+    QCoreApplication::processEvents();
+    append_drawn(log, 10 + kLines, 20 + kLines);
+
+    QCOMPARE(log.toPlainText(), lines_text(0, 20 + kLines));
+    QVERIFY2(log.viewport()->rect().contains(log.cursorRect()), "the caret at the end is out of view");
+}
+
+void LogBoxTest::linesFollowTextTheUserTyped()
+{
+    ShownLog shown;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    LogBox& log = *shown.log;
+    append_drawn(log, 0, 300);
+    log.setFocus();
+    QTest::keyClicks(&log, "ab");
+    QTest::keyClick(&log, Qt::Key_Return);
+    QTest::keyClicks(&log, "cd ");
+    append_drawn(log, 300, kLines);
+
+    QCOMPARE(log.toPlainText(), lines_text(0, 300) + QStringLiteral("ab\ncd ") + lines_text(300, kLines));
+    QCOMPARE(log.textCursor().position(), log.document()->characterCount() - 1);
+}
+
+void LogBoxTest::tripleClickSelectsALine()
+{
+    ShownLog shown;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    LogBox& log = *shown.log;
+    append_drawn(log, 0, 100);
+
+    QTextCursor in_line_97(log.document());
+    in_line_97.setPosition(position_of_line(97) + 4);
+    const QPoint at = log.cursorRect(in_line_97).center();
+    QTest::mouseDClick(log.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(log.viewport(), Qt::LeftButton, {}, at);
+
+    QCOMPARE(log.textCursor().selectedText(), line(97));
+}
+
+void LogBoxTest::scrollRangeCountsEveryLineAfterAResize()
+{
+    ShownLog shown;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    LogBox& log = *shown.log;
+    append_drawn(log, 0, kLines);
+    shown.window.resize(420, 160);
+    log.resize(415, 152); // wider: still a line a line
+
+    const QScrollBar* bar = log.verticalScrollBar();
+    QTRY_COMPARE(bar->maximum() + bar->pageStep(), kLines + 1);
 }
 
 QTEST_MAIN(LogBoxTest)

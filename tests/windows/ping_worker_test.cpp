@@ -65,11 +65,11 @@ void PingWorkerTest::continuousRunLogsUntilTheSecondClick()
 
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_COMPARE(button->text(), QStringLiteral("停止"));
-    QTRY_COMPARE(log->blockCount(), 2); // one line and the empty one after it
+    QTRY_COMPARE(log->toPlainText().count(u'\n'), 1); // one line and the empty one after it
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_COMPARE(button->text(), QStringLiteral("开始"));
     QTest::qWait(1300);
-    QCOMPARE(log->blockCount(), 2);
+    QCOMPARE(log->toPlainText().count(u'\n'), 1);
     QVERIFY2(log->toPlainText().startsWith(QStringLiteral("连接 127.0.0.1:%1 成功 延迟: ").arg(listener.port())),
              qPrintable(log->toPlainText()));
 }
