@@ -7,6 +7,7 @@
 
 #include "windows/log_box.h"
 #include "windows/main_window.h"
+#include "windows/main_window_names.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+namespace names = main_window_names;
 
 namespace {
 
@@ -39,8 +42,8 @@ LogBox* filled_log(int lines)
 {
     auto* window = new MainWindow; // lives until the program ends
     window->show();
-    window->findChild<QCheckBox*>(QStringLiteral("选择框1"))->click();
-    auto* log = window->findChild<LogBox*>(QStringLiteral("编辑框2"));
+    window->findChild<QCheckBox*>(QString::fromUtf8(names::kContinuousBox))->click();
+    auto* log = window->findChild<LogBox*>(QString::fromUtf8(names::kLog));
     QString batch;
     batch.reserve(lines * kLine.size());
     for (int i = 0; i < lines; ++i)

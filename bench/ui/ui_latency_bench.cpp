@@ -12,6 +12,7 @@
 #include "single_probe_controls.h"
 #include "tick_lateness.h"
 #include "windows/main_window.h"
+#include "windows/main_window_names.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,6 +27,8 @@
 #include <memory>
 #include <thread>
 #include <vector>
+
+namespace names = main_window_names;
 
 namespace {
 
@@ -84,10 +87,10 @@ int main(int argc, char** argv)
 
     auto* window = new MainWindow; // never closed: the process ends under it
     window->show();
-    window->findChild<QLineEdit*>(QStringLiteral("编辑框1"))
+    window->findChild<QLineEdit*>(QString::fromUtf8(names::kTarget))
         ->setText(QStringLiteral("127.0.0.1:%1").arg(listener.port()));
-    window->findChild<QCheckBox*>(QStringLiteral("选择框1"))->click(); // the caption reads 开始
-    const auto* log = window->findChild<QPlainTextEdit*>(QStringLiteral("编辑框2"));
+    window->findChild<QCheckBox*>(QString::fromUtf8(names::kContinuousBox))->click(); // the caption reads 开始
+    const auto* log = window->findChild<QPlainTextEdit*>(QString::fromUtf8(names::kLog));
     const std::shared_ptr<RunControls> controls = window->controls();
 
     std::vector<std::shared_ptr<CountingControls>> runs;

@@ -11,6 +11,7 @@
 #include "tick_lateness.h"
 #include "windows/log_box.h"
 #include "windows/main_window.h"
+#include "windows/main_window_names.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,6 +27,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <thread>
+
+namespace names = main_window_names;
 
 namespace {
 
@@ -67,10 +70,10 @@ int main(int argc, char** argv)
 
     auto* window = new MainWindow; // never closed: the process ends under it
     window->show();
-    window->findChild<QLineEdit*>(QStringLiteral("编辑框1"))
+    window->findChild<QLineEdit*>(QString::fromUtf8(names::kTarget))
         ->setText(QStringLiteral("127.0.0.1:%1").arg(listener.port()));
-    window->findChild<QCheckBox*>(QStringLiteral("选择框1"))->click(); // the log comes into view
-    auto* log = window->findChild<LogBox*>(QStringLiteral("编辑框2"));
+    window->findChild<QCheckBox*>(QString::fromUtf8(names::kContinuousBox))->click(); // the log comes into view
+    auto* log = window->findChild<LogBox*>(QString::fromUtf8(names::kLog));
     settle();
 
     const double before = resident_bytes();
@@ -101,7 +104,7 @@ int main(int argc, char** argv)
     // Lines, not paragraphs: the log groups its lines into paragraphs.
     const int lines_before = log->document()->lineCount();
     lateness.start();
-    window->findChild<QPushButton*>(QStringLiteral("按钮1"))->click(); // 开始: a line a second
+    window->findChild<QPushButton*>(QString::fromUtf8(names::kPingButton))->click(); // 开始: a line a second
     QTimer::singleShot(kMeasured, window, [&] {
         lateness.stop();
         const int added = log->document()->lineCount() - lines_before;

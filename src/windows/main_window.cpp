@@ -9,6 +9,7 @@
 #include "windows/banner_label.h"
 #include "windows/layout_texts.h"
 #include "windows/log_box.h"
+#include "windows/main_window_names.h"
 #include "windows/site_window_opener.h"
 #include "windows/window_layout.h"
 
@@ -20,6 +21,8 @@
 #include <limits>
 
 namespace {
+
+namespace names = main_window_names;
 
 constexpr Qt::WindowFlags kWindowFlags =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
@@ -41,24 +44,24 @@ MainWindow::MainWindow() : QWidget(nullptr, kWindowFlags)
     // Created bottom of the stack first: a later sibling lies on top.
     auto* banner =
         place(new BannerLabel(QStringLiteral(":/kelvane/banner.png"), QStringLiteral(":/kelvane/banner@2x.png"), this),
-              "标签1", {-1, 1, 320, 37});
+              names::kBanner, {-1, 1, 320, 37});
     banner->setAccessibleName(QStringLiteral("Kelvane"));
-    auto* target_label = place(status_label(kTargetLabel, this), "标签2", {8, 45, 56, 24});
+    auto* target_label = place(status_label(kTargetLabel, this), names::kTargetLabel, {8, 45, 56, 24});
 
-    auto* target = place(new QLineEdit(to_qstring(kDefaultTarget), this), "编辑框1", {72, 45, 176, 24});
+    auto* target = place(new QLineEdit(to_qstring(kDefaultTarget), this), names::kTarget, {72, 45, 176, 24});
     target_label->setBuddy(target); // a screen reader names the box after its label
     target->setMaxLength(std::numeric_limits<int>::max());
     set_colour(target, QPalette::Text, Qt::black);
     set_colour(target, QPalette::Base, Qt::white);
 
-    ping_button_ = place(new QPushButton(to_qstring(kCaptionPing), this), "按钮1", {256, 45, 50, 25});
-    status_ = place(status_label(kStatusHint, this), "标签3", {8, 69, 304, 24});
+    ping_button_ = place(new QPushButton(to_qstring(kCaptionPing), this), names::kPingButton, {256, 45, 50, 25});
+    status_ = place(status_label(kStatusHint, this), names::kStatus, {8, 69, 304, 24});
 
-    continuous_box_ = place(new QCheckBox(to_qstring(kContinuousPing), this), "选择框1", {4, 93, 72, 16});
-    front_box_ = place(new QCheckBox(to_qstring(kFrontDisplay), this), "选择框2", {250, 93, 68, 16});
+    continuous_box_ = place(new QCheckBox(to_qstring(kContinuousPing), this), names::kContinuousBox, {4, 93, 72, 16});
+    front_box_ = place(new QCheckBox(to_qstring(kFrontDisplay), this), names::kFrontBox, {250, 93, 68, 16});
     front_box_->setChecked(true);
 
-    auto* site_button = place(new QPushButton(to_qstring(kSiteButton), this), "按钮12", {104, 88, 112, 24});
+    auto* site_button = place(new QPushButton(to_qstring(kSiteButton), this), names::kSiteButton, {104, 88, 112, 24});
 
     setTabOrder(target, ping_button_);
     setTabOrder(ping_button_, continuous_box_);
@@ -88,7 +91,7 @@ LogBox* MainWindow::log_box()
 {
     if (log_ != nullptr)
         return log_;
-    log_ = place(new LogBox(this), "编辑框2", {2, 116, 315, 152});
+    log_ = place(new LogBox(this), names::kLog, {2, 116, 315, 152});
     log_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     log_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -7,6 +7,7 @@
 #include "probe/ping_run.h"
 #include "probe/probe_texts.h"
 #include "windows/main_window.h"
+#include "windows/main_window_names.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -23,6 +24,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace names = main_window_names;
 
 // The layer between PING workers and the main window, driven from real
 // threads: every access whole, nothing lost, nothing after the window goes.
@@ -52,8 +55,8 @@ void ControlsMirrorTest::workerWritesReachTheWidgets()
     }).join();
 
     QCOMPARE(controls->caption(), kCaptionStop); // at once, without the UI thread
-    QTRY_COMPARE(find_control<QLabel>(window, "标签3")->text(), QStringLiteral("                  连接失败！"));
-    QTRY_COMPARE(find_control<QPushButton>(window, "按钮1")->text(), QStringLiteral("停止"));
+    QTRY_COMPARE(find_control<QLabel>(window, names::kStatus)->text(), QStringLiteral("                  连接失败！"));
+    QTRY_COMPARE(find_control<QPushButton>(window, names::kPingButton)->text(), QStringLiteral("停止"));
 }
 
 // The window hears of a burst once and then shows what is latest; the next
@@ -95,7 +98,7 @@ void ControlsMirrorTest::eachNewStatusReplacesTheShownOne()
 {
     MainWindow window;
     auto controls = window.controls();
-    auto* status = find_control<QLabel>(window, "标签3");
+    auto* status = find_control<QLabel>(window, names::kStatus);
     for (const Text& shown : {status_text({true, 16}), status_text({false, 3}), status_text({true, 7})}) {
         std::thread([controls, shown] { controls->set_status(shown); }).join();
         QTRY_COMPARE(status->text(), to_qstring(shown));
@@ -134,7 +137,7 @@ void ControlsMirrorTest::aStatusWrittenWhileTheLabelUpdatesIsShown()
     bool second_written = false;
     MainWindow window; // its layout goes before its children
     auto controls = window.controls();
-    auto* status = find_control<QLabel>(window, "标签3");
+    auto* status = find_control<QLabel>(window, names::kStatus);
     new CallbackLayout(&window, [&] {
         if (!second_written && status->text() == to_qstring(first)) {
             second_written = true;
@@ -151,7 +154,7 @@ void ControlsMirrorTest::aStatusWrittenWhileTheLabelUpdatesIsShown()
 void ControlsMirrorTest::targetTypedIsSeenByWorkers()
 {
     MainWindow window;
-    auto* target = find_control<QLineEdit>(window, "编辑框1");
+    auto* target = find_control<QLineEdit>(window, names::kTarget);
     target->setText(QStringLiteral("中文😀:８０"));
     Text seen;
     std::thread([&seen, controls = window.controls()] { seen = controls->target_text(); }).join();
@@ -174,8 +177,8 @@ void ControlsMirrorTest::concurrentAppendsKeepEveryLineWhole()
     for (auto& worker : workers)
         worker.join();
 
-    QTRY_VERIFY2(window.findChild<QPlainTextEdit*>("编辑框2"), "the first lines made no log box");
-    auto* log = find_control<QPlainTextEdit>(window, "编辑框2");
+    QTRY_VERIFY2(window.findChild<QPlainTextEdit*>(names::kLog), "the first lines made no log box");
+    auto* log = find_control<QPlainTextEdit>(window, names::kLog);
     QTRY_COMPARE(log->toPlainText().count(u'\n'), kWorkers * kLines);
     const QStringList lines = log->toPlainText().split('\n');
     for (int w = 0; w < kWorkers; ++w) {
@@ -196,8 +199,8 @@ void ControlsMirrorTest::eachBatchOfLogLinesAddsOnlyNewLines()
     MainWindow window;
     auto controls = window.controls();
     std::thread([controls] { controls->append_to_log("first\r\n"); }).join();
-    QTRY_VERIFY2(window.findChild<QPlainTextEdit*>("编辑框2"), "the first line made no log box");
-    auto* log = find_control<QPlainTextEdit>(window, "编辑框2");
+    QTRY_VERIFY2(window.findChild<QPlainTextEdit*>(names::kLog), "the first line made no log box");
+    auto* log = find_control<QPlainTextEdit>(window, names::kLog);
     QTRY_COMPARE(log->toPlainText(), QStringLiteral("first\n"));
     std::thread([controls] {
         controls->append_to_log("second\r\n");
@@ -230,8 +233,9 @@ void ControlsMirrorTest::onlyOneOfManyRacingStartClicksStartsARun()
 void ControlsMirrorTest::userTextInTheLogStaysAndLinesFollowIt()
 {
     MainWindow window;
-    QTest::mouseClick(find_control<QCheckBox>(window, "选择框1"), Qt::LeftButton); // the log comes into view
-    auto* log = find_control<QPlainTextEdit>(window, "编辑框2");
+    QTest::mouseClick(
+        find_control<QCheckBox>(window, names::kContinuousBox), Qt::LeftButton); // the log comes into view
+    auto* log = find_control<QPlainTextEdit>(window, names::kLog);
     log->setPlainText(QStringLiteral("typed by hand"));
     QTextCursor selection(log->document());
     selection.setPosition(0);

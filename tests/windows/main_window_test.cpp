@@ -5,6 +5,7 @@
 #include "handover/controls_mirror.h"
 #include "probe/probe_texts.h"
 #include "shown_text.h"
+#include "windows/main_window_names.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
+
+namespace names = main_window_names;
 
 // The main window as the user meets it, on the offscreen platform (where the
 // window has no frame, so outer and client sizes agree).
@@ -38,15 +41,15 @@ void MainWindowTest::startsInItsLayout_data()
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("site button") << "按钮12" << QRect(104, 88, 112, 24) << "检测网站存活";
-    QTest::newRow("front display") << "选择框2" << QRect(250, 93, 68, 16) << "前端显示";
-    QTest::newRow("continuous ping") << "选择框1" << QRect(4, 93, 72, 16) << "持续PING";
-    QTest::newRow("status") << "标签3" << QRect(8, 69, 304, 24)
+    QTest::newRow("site button") << names::kSiteButton << QRect(104, 88, 112, 24) << "检测网站存活";
+    QTest::newRow("front display") << names::kFrontBox << QRect(250, 93, 68, 16) << "前端显示";
+    QTest::newRow("continuous ping") << names::kContinuousBox << QRect(4, 93, 72, 16) << "持续PING";
+    QTest::newRow("status") << names::kStatus << QRect(8, 69, 304, 24)
                             << "编辑框内容必须为\"IP:端口\"格式 如:\"192.168.1.1:80\"";
-    QTest::newRow("ping button") << "按钮1" << QRect(256, 45, 50, 25) << "PING";
-    QTest::newRow("target") << "编辑框1" << QRect(72, 45, 176, 24) << "www.example.com:80";
-    QTest::newRow("target label") << "标签2" << QRect(8, 45, 56, 24) << "IP:端口";
-    QTest::newRow("banner") << "标签1" << QRect(-1, 1, 320, 37) << "";
+    QTest::newRow("ping button") << names::kPingButton << QRect(256, 45, 50, 25) << "PING";
+    QTest::newRow("target") << names::kTarget << QRect(72, 45, 176, 24) << "www.example.com:80";
+    QTest::newRow("target label") << names::kTargetLabel << QRect(8, 45, 56, 24) << "IP:端口";
+    QTest::newRow("banner") << names::kBanner << QRect(-1, 1, 320, 37) << "";
 }
 
 void MainWindowTest::startsInItsLayout()
@@ -77,8 +80,8 @@ void MainWindowTest::startsSingleAndAboveOtherWindows()
     QVERIFY(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(!window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(!window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-    QVERIFY(find_control<QCheckBox>(window, "选择框2")->isChecked());
-    QVERIFY(!find_control<QCheckBox>(window, "选择框1")->isChecked());
+    QVERIFY(find_control<QCheckBox>(window, names::kFrontBox)->isChecked());
+    QVERIFY(!find_control<QCheckBox>(window, names::kContinuousBox)->isChecked());
     QCOMPARE(window.windowTitle().left(8), QStringLiteral("Kelvane "));
     // Window managers draw the icon small; a larger picture only costs the start.
     QCOMPARE(window.windowIcon().availableSizes(), (QList<QSize>{QSize(32, 32), QSize(64, 64)}));
@@ -93,15 +96,15 @@ void MainWindowTest::continuousModeGrowsTheWindowAndRenamesTheButton()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QPoint corner = window.frameGeometry().topLeft();
-    auto* box = find_control<QCheckBox>(window, "选择框1");
-    auto* button = find_control<QPushButton>(window, "按钮1");
+    auto* box = find_control<QCheckBox>(window, names::kContinuousBox);
+    auto* button = find_control<QPushButton>(window, names::kPingButton);
 
     QTest::mouseClick(box, Qt::LeftButton);
     QTRY_COMPARE(window.frameGeometry().size(), QSize(325, 297));
     QTRY_COMPARE(button->text(), QStringLiteral("开始"));
     QCOMPARE(window.controls()->caption(), kCaptionStart);
     QCOMPARE(window.frameGeometry().topLeft(), corner);
-    auto* log = find_control<QPlainTextEdit>(window, "编辑框2");
+    auto* log = find_control<QPlainTextEdit>(window, names::kLog);
     QVERIFY(log->geometry().bottom() < window.height());
 
     QTest::mouseClick(box, Qt::LeftButton);
@@ -116,8 +119,8 @@ void MainWindowTest::logIsOutOfViewInSingleModeAndKeepsItsLines()
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* box = find_control<QCheckBox>(window, "选择框1");
-    QVERIFY2(!window.findChild<QPlainTextEdit*>("编辑框2"), "the log was made before anything needed it");
+    auto* box = find_control<QCheckBox>(window, names::kContinuousBox);
+    QVERIFY2(!window.findChild<QPlainTextEdit*>(names::kLog), "the log was made before anything needed it");
 
     // Lines that reach the log while it is out of view, more than it shows.
     QStringList written;
@@ -125,8 +128,8 @@ void MainWindowTest::logIsOutOfViewInSingleModeAndKeepsItsLines()
         written << QStringLiteral("第%1行").arg(i);
         window.controls()->append_to_log(to_text(written.last() + QStringLiteral("\r\n")));
     }
-    QTRY_VERIFY2(window.findChild<QPlainTextEdit*>("编辑框2"), "the lines made no log box");
-    auto* log = find_control<QPlainTextEdit>(window, "编辑框2");
+    QTRY_VERIFY2(window.findChild<QPlainTextEdit*>(names::kLog), "the lines made no log box");
+    auto* log = find_control<QPlainTextEdit>(window, names::kLog);
     QVERIFY2(!log->isVisible(), "no frame height can bring the log into view in single mode");
     auto held = [log] { return log->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts); };
     QTRY_COMPARE(held(), written);
@@ -148,7 +151,7 @@ void MainWindowTest::frontDisplayFollowsItsBox()
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* box = find_control<QCheckBox>(window, "选择框2");
+    auto* box = find_control<QCheckBox>(window, names::kFrontBox);
 
     QTest::mouseClick(box, Qt::LeftButton);
     QVERIFY(!box->isChecked());
@@ -164,9 +167,10 @@ void MainWindowTest::escapeClosesFromAnyControl_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("continuous");
-    for (const char* name : {"编辑框1", "按钮1", "选择框1", "按钮12", "选择框2"})
+    for (const char* name :
+         {names::kTarget, names::kPingButton, names::kContinuousBox, names::kSiteButton, names::kFrontBox})
         QTest::newRow(name) << QString::fromUtf8(name) << false;
-    QTest::newRow("编辑框2") << QStringLiteral("编辑框2") << true; // the log, in view in continuous mode
+    QTest::newRow(names::kLog) << QString::fromUtf8(names::kLog) << true; // the log, in view in continuous mode
 }
 
 void MainWindowTest::escapeClosesFromAnyControl()
@@ -177,7 +181,7 @@ void MainWindowTest::escapeClosesFromAnyControl()
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));
     if (continuous)
-        QTest::mouseClick(find_control<QCheckBox>(*window, "选择框1"), Qt::LeftButton);
+        QTest::mouseClick(find_control<QCheckBox>(*window, names::kContinuousBox), Qt::LeftButton);
     auto* focus = find_control<QWidget>(*window, name);
     QTRY_VERIFY(focus->isVisible());
     focus->setFocus();
@@ -194,8 +198,8 @@ void MainWindowTest::enterInTheLogInsertsALineBreak()
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    QTest::mouseClick(find_control<QCheckBox>(window, "选择框1"), Qt::LeftButton);
-    auto* log = find_control<QPlainTextEdit>(window, "编辑框2");
+    QTest::mouseClick(find_control<QCheckBox>(window, names::kContinuousBox), Qt::LeftButton);
+    auto* log = find_control<QPlainTextEdit>(window, names::kLog);
     QTRY_VERIFY(log->isVisible());
     log->setFocus();
     QTest::keyClicks(log, "ab");

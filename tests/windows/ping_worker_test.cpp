@@ -4,6 +4,7 @@
 #include "handover/controls_mirror.h"
 #include "probe/probe_texts.h"
 #include "windows/main_window.h"
+#include "windows/main_window_names.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -12,6 +13,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
+
+namespace names = main_window_names;
 
 // Clicks on the PING button start real workers that probe a loopback
 // listener and report through the window's controls.
@@ -42,15 +45,15 @@ void PingWorkerTest::singleProbeShowsItsOutcome()
     const int port = listening ? listener.port() : closed.port();
 
     MainWindow window;
-    find_control<QLineEdit>(window, "编辑框1")->setText(QStringLiteral("127.0.0.1:%1").arg(port));
-    auto* status = find_control<QLabel>(window, "标签3");
-    QTest::mouseClick(find_control<QPushButton>(window, "按钮1"), Qt::LeftButton);
+    find_control<QLineEdit>(window, names::kTarget)->setText(QStringLiteral("127.0.0.1:%1").arg(port));
+    auto* status = find_control<QLabel>(window, names::kStatus);
+    QTest::mouseClick(find_control<QPushButton>(window, names::kPingButton), Qt::LeftButton);
 
     QTRY_VERIFY(status->text().startsWith(shown));
     if (listening)
         QVERIFY2(status->text().endsWith(QStringLiteral("Ms")), qPrintable(status->text()));
-    QCOMPARE(find_control<QPushButton>(window, "按钮1")->text(), QStringLiteral("PING"));
-    const auto* log = window.findChild<QPlainTextEdit*>("编辑框2");
+    QCOMPARE(find_control<QPushButton>(window, names::kPingButton)->text(), QStringLiteral("PING"));
+    const auto* log = window.findChild<QPlainTextEdit*>(names::kLog);
     QVERIFY2(log == nullptr || log->toPlainText().isEmpty(), "a single PING wrote to the log");
 }
 
@@ -58,10 +61,10 @@ void PingWorkerTest::continuousRunLogsUntilTheSecondClick()
 {
     BacklogListener listener;
     MainWindow window;
-    find_control<QLineEdit>(window, "编辑框1")->setText(QStringLiteral("127.0.0.1:%1").arg(listener.port()));
-    QTest::mouseClick(find_control<QCheckBox>(window, "选择框1"), Qt::LeftButton);
-    auto* button = find_control<QPushButton>(window, "按钮1");
-    auto* log = find_control<QPlainTextEdit>(window, "编辑框2");
+    find_control<QLineEdit>(window, names::kTarget)->setText(QStringLiteral("127.0.0.1:%1").arg(listener.port()));
+    QTest::mouseClick(find_control<QCheckBox>(window, names::kContinuousBox), Qt::LeftButton);
+    auto* button = find_control<QPushButton>(window, names::kPingButton);
+    auto* log = find_control<QPlainTextEdit>(window, names::kLog);
 
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_COMPARE(button->text(), QStringLiteral("停止"));
@@ -81,11 +84,11 @@ void PingWorkerTest::runEndsQuietlyWhenTheWindowCloses()
     {
         MainWindow window;
         controls = window.controls();
-        find_control<QLineEdit>(window, "编辑框1")->setText(QStringLiteral("127.0.0.1:%1").arg(listener.port()));
-        QTest::mouseClick(find_control<QCheckBox>(window, "选择框1"), Qt::LeftButton);
+        find_control<QLineEdit>(window, names::kTarget)->setText(QStringLiteral("127.0.0.1:%1").arg(listener.port()));
+        QTest::mouseClick(find_control<QCheckBox>(window, names::kContinuousBox), Qt::LeftButton);
         for (int i = 0; i < 3; ++i) // start, stop, start: a run goes on
-            QTest::mouseClick(find_control<QPushButton>(window, "按钮1"), Qt::LeftButton);
-        QTRY_VERIFY(!find_control<QPlainTextEdit>(window, "编辑框2")->toPlainText().isEmpty());
+            QTest::mouseClick(find_control<QPushButton>(window, names::kPingButton), Qt::LeftButton);
+        QTRY_VERIFY(!find_control<QPlainTextEdit>(window, names::kLog)->toPlainText().isEmpty());
     }
     // The run's next access finds the window gone and ends; the layer stays
     // alive only through the workers that still hold it.
