@@ -128,18 +128,30 @@ class Desktop:
 
     def _wait_for_window_manager(self, log_name):
         """Waits until the window manager manages windows. It names itself
-        on the root window early in its start; a window mapped before it
-        reaches its event loop waits unmanaged and unshown, for ten seconds
-        and more on a loaded machine. So a window of the test's own is
-        shown first, and the desktop is ready once it is managed."""
+        on the root window early in its start, before it reaches its event
+        loop; so a window of the test's own is shown first, and the desktop
+        is ready once it is managed.
+
+        A window mapped while openbox starts can wait unmanaged for good
+        (half the starts on a machine at a load of 8): openbox has its map
+        request but handles it only when a next event reaches it, which on
+        a desktop where nothing else happens never comes. So while the
+        window waits, a property of the root window, which every window
+        manager watches, is changed now and then; openbox then manages the
+        window within a few tenths of a second."""
+        def managed():
+            if self.run(["xdotool", "search", "--onlyvisible", "--name", "^kelvane-wm-probe$"]).split():
+                return True
+            self.run(["xprop", "-root", "-f", "KELVANE_E2E_WAKE", "32c", "-set", "KELVANE_E2E_WAKE", "1"])
+            return False
+
         try:
             wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
                        self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), timeout=30, what=self.wm)
             probe = subprocess.Popen(["xmessage", "-name", "kelvane-wm-probe", "-title", "kelvane-wm-probe", "ready"],
                                      env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
-                wait_until(lambda: any(self.run(["xdotool", "search", "--onlyvisible", "--name", "^kelvane-wm-probe$"])
-                                       .split()), timeout=60, what=f"{self.wm} to manage a window")
+                wait_until(managed, timeout=60, interval=0.2, what=f"{self.wm} to manage a window")
             finally:
                 probe.kill()
                 probe.wait()
