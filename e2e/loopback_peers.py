@@ -18,7 +18,11 @@ def tcp_counters():
 
 class AcceptAndCloseListener:
     """A loopback TCP listener that accepts every connection, closes it at
-    once and counts it, with the time it was accepted and the peer's port."""
+    once and counts it, with the time the kernel completed it and the
+    peer's port.
+
+    The time is read from the connection, not from the clock at the accept,
+    so the gaps between connects leave out when the accept thread ran."""
 
     def __init__(self, host="127.0.0.1", port=0):
         self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
@@ -38,10 +42,18 @@ class AcceptAndCloseListener:
                 conn, peer = self.sock.accept()
             except OSError:
                 return
+            completed = time.monotonic() - self._idle_seconds(conn)
             with self._lock:
-                self.times.append(time.monotonic())
+                self.times.append(completed)
                 self.peer_ports.append(peer[1])
             conn.close()
+
+    @staticmethod
+    def _idle_seconds(conn):
+        """How long ago the connection was completed: the peer sends no
+        data, so its tcpi_last_data_recv still counts from the handshake."""
+        info = conn.getsockopt(socket.IPPROTO_TCP, socket.TCP_INFO, 56)
+        return struct.unpack_from("I", info, 52)[0] / 1000
 
     @property
     def count(self):

@@ -55,7 +55,7 @@ class ContinuousRunTest(DesktopTestCase):
         self.desktop.click(app.main, *PING_BUTTON)
         wait_until(lambda: listener.count >= 1, what="the first probe")
         first = listener.times[0]
-        time.sleep(10 - (time.monotonic() - first) - 0.01)
+        time.sleep(max(0, 10 - (time.monotonic() - first) - 0.01))
         in_ten_seconds = listener.count
         self.assertIn(in_ten_seconds, range(9, 12), "one probe a second")
 
