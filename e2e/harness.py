@@ -95,9 +95,11 @@ class Desktop:
                     try:
                         self._wait_for_window_manager("wm.log")
                         break
-                    except AssertionError:
+                    except AssertionError as failure:
                         if attempt:
                             raise
+                        # Said, so that a start that needs a second display still shows in the log.
+                        print(f"{failure}\n--- starting another display", file=sys.stderr, flush=True)
                         self._stop(self.procs[started:])
                         del self.procs[started:]
             self.screen = self._screen_size()
@@ -152,6 +154,9 @@ class Desktop:
                                      env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
                 wait_until(managed, timeout=60, interval=0.2, what=f"{self.wm} to manage a window")
+            except AssertionError as failure:
+                raise AssertionError(f"{failure}\n--- windows on {self.env.get('DISPLAY')}:\n"
+                                     f"{self.window_list()}") from None
             finally:
                 probe.kill()
                 probe.wait()
@@ -159,7 +164,8 @@ class Desktop:
                        timeout=30, what="the probe window gone")
         except AssertionError as failure:
             with open(os.path.join(self.tmp, log_name), errors="replace") as log:
-                raise AssertionError(f"{self.wm} did not start ({failure}): {log.read()[-2000:]}") from None
+                raise AssertionError(f"{self.wm} did not start: {failure}\n--- {log_name}:\n"
+                                     f"{log.read()[-2000:]}") from None
 
     @staticmethod
     def _stop(procs):
