@@ -73,13 +73,19 @@ class AcceptAndCloseListener:
         return f"listener :{self.port} accepted {self.count} ({accepted}), {self.waiting()} waiting"
 
     def close(self):
-        # Closing alone would leave the thread in accept() and the port
-        # listening; shutting the socket down wakes the thread.
+        # A thread left in accept() on a closed descriptor is not ended by
+        # the close: the call is later made again on the same descriptor
+        # number, and once a later listener holds that number the thread
+        # takes one of its connections, uncounted. So the socket is shut
+        # down, which ends the accept() at once, and closed only after the
+        # thread has ended.
         try:
             self.sock.shutdown(socket.SHUT_RDWR)
         except OSError:
             pass
-        self._thread.join(5)
+        self._thread.join(30)
+        if self._thread.is_alive():
+            raise AssertionError(f"the accept thread of listener :{self.port} did not end; its socket stays open")
         self.sock.close()
 
 
