@@ -163,9 +163,12 @@ class Desktop:
             wait_until(lambda: not self.run(["xdotool", "search", "--name", "^kelvane-wm-probe$"]).split(),
                        timeout=30, what="the probe window gone")
         except AssertionError as failure:
+            states = ", ".join(f"{os.path.basename(proc.args[0])} "
+                               f"{'running' if proc.poll() is None else f'ended with {proc.returncode}'}"
+                               for proc in self.procs)
             with open(os.path.join(self.tmp, log_name), errors="replace") as log:
-                raise AssertionError(f"{self.wm} did not start: {failure}\n--- {log_name}:\n"
-                                     f"{log.read()[-2000:]}") from None
+                raise AssertionError(f"{self.wm} did not start on {self.env.get('DISPLAY')} ({states}): {failure}\n"
+                                     f"--- {log_name}:\n{log.read()[-2000:]}") from None
 
     @staticmethod
     def _stop(procs):
