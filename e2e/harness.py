@@ -95,9 +95,11 @@ class Desktop:
                     try:
                         self._wait_for_window_manager("wm.log")
                         break
-                    except AssertionError:
+                    except AssertionError as failure:
                         if attempt:
                             raise
+                        # Said, so that a start that needs a second display still shows in the log.
+                        print(f"{failure}\n--- starting another display", file=sys.stderr, flush=True)
                         self._stop(self.procs[started:])
                         del self.procs[started:]
             self.screen = self._screen_size()
@@ -128,26 +130,45 @@ class Desktop:
 
     def _wait_for_window_manager(self, log_name):
         """Waits until the window manager manages windows. It names itself
-        on the root window early in its start; a window mapped before it
-        reaches its event loop waits unmanaged and unshown, for ten seconds
-        and more on a loaded machine. So a window of the test's own is
-        shown first, and the desktop is ready once it is managed."""
+        on the root window early in its start, before it reaches its event
+        loop; so a window of the test's own is shown first, and the desktop
+        is ready once it is managed.
+
+        A window mapped while openbox starts can wait unmanaged for good
+        (half the starts on a machine at a load of 8): openbox has its map
+        request but handles it only when a next event reaches it, which on
+        a desktop where nothing else happens never comes. So while the
+        window waits, a property of the root window, which every window
+        manager watches, is changed now and then; openbox then manages the
+        window within a few tenths of a second."""
+        def managed():
+            if self.run(["xdotool", "search", "--onlyvisible", "--name", "^kelvane-wm-probe$"]).split():
+                return True
+            self.run(["xprop", "-root", "-f", "KELVANE_E2E_WAKE", "32c", "-set", "KELVANE_E2E_WAKE", "1"])
+            return False
+
         try:
             wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
                        self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), timeout=30, what=self.wm)
             probe = subprocess.Popen(["xmessage", "-name", "kelvane-wm-probe", "-title", "kelvane-wm-probe", "ready"],
                                      env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
-                wait_until(lambda: any(self.run(["xdotool", "search", "--onlyvisible", "--name", "^kelvane-wm-probe$"])
-                                       .split()), timeout=60, what=f"{self.wm} to manage a window")
+                wait_until(managed, timeout=60, interval=0.2, what=f"{self.wm} to manage a window")
+            except AssertionError as failure:
+                raise AssertionError(f"{failure}\n--- windows on {self.env.get('DISPLAY')}:\n"
+                                     f"{self.window_list()}") from None
             finally:
                 probe.kill()
                 probe.wait()
             wait_until(lambda: not self.run(["xdotool", "search", "--name", "^kelvane-wm-probe$"]).split(),
                        timeout=30, what="the probe window gone")
         except AssertionError as failure:
+            states = ", ".join(f"{os.path.basename(proc.args[0])} "
+                               f"{'running' if proc.poll() is None else f'ended with {proc.returncode}'}"
+                               for proc in self.procs)
             with open(os.path.join(self.tmp, log_name), errors="replace") as log:
-                raise AssertionError(f"{self.wm} did not start ({failure}): {log.read()[-2000:]}") from None
+                raise AssertionError(f"{self.wm} did not start on {self.env.get('DISPLAY')} ({states}): {failure}\n"
+                                     f"--- {log_name}:\n{log.read()[-2000:]}") from None
 
     @staticmethod
     def _stop(procs):

@@ -18,7 +18,11 @@ def tcp_counters():
 
 class AcceptAndCloseListener:
     """A loopback TCP listener that accepts every connection, closes it at
-    once and counts it, with the time it was accepted and the peer's port."""
+    once and counts it, with the time the kernel completed it and the
+    peer's port.
+
+    The time is read from the connection, not from the clock at the accept,
+    so the gaps between connects leave out when the accept thread ran."""
 
     def __init__(self, host="127.0.0.1", port=0):
         self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
@@ -38,10 +42,18 @@ class AcceptAndCloseListener:
                 conn, peer = self.sock.accept()
             except OSError:
                 return
+            completed = time.monotonic() - self._idle_seconds(conn)
             with self._lock:
-                self.times.append(time.monotonic())
+                self.times.append(completed)
                 self.peer_ports.append(peer[1])
             conn.close()
+
+    @staticmethod
+    def _idle_seconds(conn):
+        """How long ago the connection was completed: the peer sends no
+        data, so its tcpi_last_data_recv still counts from the handshake."""
+        info = conn.getsockopt(socket.IPPROTO_TCP, socket.TCP_INFO, 56)
+        return struct.unpack_from("I", info, 52)[0] / 1000
 
     @property
     def count(self):
@@ -61,13 +73,19 @@ class AcceptAndCloseListener:
         return f"listener :{self.port} accepted {self.count} ({accepted}), {self.waiting()} waiting"
 
     def close(self):
-        # Closing alone would leave the thread in accept() and the port
-        # listening; shutting the socket down wakes the thread.
+        # A thread left in accept() on a closed descriptor is not ended by
+        # the close: the call is later made again on the same descriptor
+        # number, and once a later listener holds that number the thread
+        # takes one of its connections, uncounted. So the socket is shut
+        # down, which ends the accept() at once, and closed only after the
+        # thread has ended.
         try:
             self.sock.shutdown(socket.SHUT_RDWR)
         except OSError:
             pass
-        self._thread.join(5)
+        self._thread.join(30)
+        if self._thread.is_alive():
+            raise AssertionError(f"the accept thread of listener :{self.port} did not end; its socket stays open")
         self.sock.close()
 
 

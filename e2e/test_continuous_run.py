@@ -55,7 +55,7 @@ class ContinuousRunTest(DesktopTestCase):
         self.desktop.click(app.main, *PING_BUTTON)
         wait_until(lambda: listener.count >= 1, what="the first probe")
         first = listener.times[0]
-        time.sleep(10 - (time.monotonic() - first) - 0.01)
+        time.sleep(max(0, 10 - (time.monotonic() - first) - 0.01))
         in_ten_seconds = listener.count
         self.assertIn(in_ten_seconds, range(9, 12), "one probe a second")
 
@@ -130,6 +130,7 @@ class ContinuousRunTest(DesktopTestCase):
         self.desktop.click(app.main, *LOG_BOX)
         self.desktop.key("ctrl+v")
 
+        counters = tcp_counters()
         self.desktop.click(app.main, *PING_BUTTON)
         wait_until(lambda: listener.count >= 3 or app.proc.poll() is not None, timeout=20,
                    what="three probes after the paste")
@@ -140,7 +141,9 @@ class ContinuousRunTest(DesktopTestCase):
         time.sleep(1.5)
 
         lines = self.read_log(app).splitlines()
-        self.assertEqual(len(lines), len(day) + listener.count)
+        connects = self.connects_since(counters)
+        self.assertEqual(len(lines), len(day) + connects, "a line for each connect")
+        self.assertEqual(self.settled_count(listener, counters), connects, listener.describe())
         self.assertTrue(lines[:len(day)] == day, "the pasted day changed")
         for line in lines[len(day):]:
             self.assertRegex(line, rf"^连接 127\.0\.0\.1:{listener.port} 成功 延迟: \d+ ms$")

@@ -67,8 +67,18 @@ class NamespacePair:
         return ["ip", "netns", "exec", f"{self.prefix}-{side}"] + argv
 
     def run_in_a(self, argv, timeout=60):
-        return subprocess.run(self.inside("a", realtime_priority() + argv), capture_output=True, text=True, check=True,
-                              timeout=timeout).stdout
+        """What a command run in a wrote; one that fails or hangs fails the
+        test with its status and all it wrote."""
+        try:
+            result = subprocess.run(self.inside("a", realtime_priority() + argv), capture_output=True, text=True,
+                                    timeout=timeout)
+        except subprocess.TimeoutExpired as hung:
+            wrote = [(text or b"").decode("utf-8", "replace") for text in (hung.stdout, hung.stderr)]
+            raise AssertionError(f"{argv} still ran after {timeout} s; it wrote: {wrote[0]!r} {wrote[1]!r}") from None
+        if result.returncode != 0:
+            raise AssertionError(f"{argv} exited with status {result.returncode}; it wrote: {result.stdout!r} "
+                                 f"{result.stderr!r}")
+        return result.stdout
 
     def probe_once(self):
         """connected, elapsed and the status line of one probe from a."""
