@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Cost of appending one line to the main window's log when the log already
 // holds 1 000 lines and a week of lines (604 800), the layout and painting
 // included. Prints one row of the bench table: the cost at a week against

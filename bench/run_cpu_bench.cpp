@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // CPU time that a continuous run uses while it probes a loopback listener
 // once a second and waits in between. Prints one row of the bench table;
 // run_cpu_bench [SECONDS], 10 by default: the run is stopped after that many

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # `cmake --build <dir> --target format` rewrites the sources in the house
 # style of .clang-format; `format-check` only reports what differs, as the
 # test run does. Both call scripts/format, the one place that lists the files.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds the program the way Debian builds its packages (dpkg-buildflags with
 # hardening=+all): fortified libc calls, a strong stack protector, stack clash
 # probes, control-flow protection, a position-independent executable and

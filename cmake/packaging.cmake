@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs Kelvane as a desktop application and packs it as a Debian package:
 #   cmake -B build-rel -DCMAKE_BUILD_TYPE=Release && cmake --build build-rel
 #   cd build-rel && cpack -G DEB        -> kelvane_<version>_<arch>.deb

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The warnings every target of ours compiles with, as one interface target.
 # The presets the scripts build with make them errors; the release preset,
 # which packagers and newer compilers meet, only reports them.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Prints, as JSON, the accessible objects of the running Kelvane as a screen
 reader sees them: one {"role", "name", "text", "depth"} per object."""
 

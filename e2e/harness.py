@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A desktop for end-to-end tests: Xvfb with a window manager (or mutter's
 headless Wayland session with Xwayland), the real Kelvane binary, and the xdotool/xprop/xwininfo calls that drive and read it."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Loopback peers and ports for the end-to-end tests, the same devices as
 tests/support holds for the C++ tests."""
 

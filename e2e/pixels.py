@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Reading screenshots: colours, text ink and WCAG contrast, from the pixels
 ImageMagick hands over as a binary PPM."""
 

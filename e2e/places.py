@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Where a user clicks: the middle of each control, in client coordinates of
 its window (logical pixels)."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What a screen reader finds in Kelvane, read through AT-SPI."""
 
 import re

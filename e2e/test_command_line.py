@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The command line and start-up without a desktop: the real binary in an
 environment with no display, or with one that does not answer."""
 

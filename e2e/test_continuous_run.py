@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Continuous PING: a probe a second with a running log, until stopped."""
 
 import re

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The probe over a real network path: a userspace delay line between two
 network namespaces of the test's own sets the round trip, or drops every
 packet. Needs root and /dev/net/tun."""

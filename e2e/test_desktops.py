@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Both windows on the desktops users run: window managers, themes and scale
 factors. Per desktop: the window manager it is; outer size by the frame,
 every control inside the client and centring; always on top, the log out of

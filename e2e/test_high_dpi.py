@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """At two device pixels per logical pixel the windows keep their layout in
 logical pixels and the banner is drawn from its double-size picture."""
 

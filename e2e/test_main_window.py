@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The main window and a single PING, driven as a user drives them."""
 
 import subprocess

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package, checks what it holds and runs Debian's checkers
 # on it (lintian, hardening-check, appstreamcli, desktop-file-validate, man), installs it with
 # apt, answers the command line without a display, starts the installed

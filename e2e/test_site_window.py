@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The site window against a real web server on port 80 of a loopback of
 the test's own, and a host that never answers."""
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Lays out both windows as the desktop it runs on has Qt style them (theme,
 // fonts, scale factor) and prints, one JSON object a line, the font the
 // desktop hands the program and then every text with where its ink lies and

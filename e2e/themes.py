@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Desktop themes as Qt meets them on the desktops users run, each set up
 by its environment and the files it reads, in a folder of the test's own."""
 

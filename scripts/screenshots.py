@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Takes the README's screenshots of both windows from the real program on
 a virtual desktop, and of the main window on a dark-scheme desktop:
 python3 scripts/screenshots.py KELVANE_BINARY OUT_DIR"""

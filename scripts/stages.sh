@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A run of stages, each a title and a command, that ends with a count of the
 # stages that ran and passed. Sourced by scripts/test.
 #   stage TITLE CMD [ARGS...]   runs CMD; on its failure prints the count

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // A userspace delay line between two network namespaces. It makes a tun
 // device "dl0" in each, 10.99.0.1 in the first with 10.99.0.2 as its peer and
 // the reverse in the second, and carries IPv4 packets across after a fixed

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "delay_queue.h"
 
 #include <utility>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # How faithfully a probe measures a connect, and how evenly a continuous run
 # paces its probes. Prints markdown table rows:
 #   | figure | ours | reference | target | met |

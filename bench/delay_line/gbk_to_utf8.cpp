@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "gbk_to_utf8.h"
 
 #include <iconv.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Two network namespaces joined by the userspace delay line:
 #   <prefix>-a  10.99.0.1  --dl0 ... delay_line ... dl0--  10.99.0.2  <prefix>-b
 #

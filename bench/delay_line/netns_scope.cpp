@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "netns_scope.h"
 
 #include <fcntl.h>

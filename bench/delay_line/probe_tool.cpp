@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Runs the PING probe code against the real network and clock, without a
 // window, and prints what it measured.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "recording_probe_network.h"
 
 Text RecordingProbeNetwork::lookup_host(const Text& name)

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "tun_device.h"
 
 #include "netns_scope.h"

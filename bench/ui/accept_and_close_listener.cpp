@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "accept_and_close_listener.h"
 
 #include <arpa/inet.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "counting_controls.h"
 
 CountingControls::CountingControls(std::shared_ptr<RunControls> window) : window_(std::move(window)) {}

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The floors for start-up and memory figures: a bare Qt window of the main
 // window's size, shown, and nothing else; or, with --chinese-label, the same
 // window showing one label of Chinese text, which loads the fonts and text

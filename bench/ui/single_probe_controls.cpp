@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "single_probe_controls.h"
 
 #include "probe/probe_texts.h"

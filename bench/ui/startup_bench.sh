@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up time to the main window mapped and to its first frame drawn, and
 # resident memory one second after the map, of Kelvane against two floors of
 # the same size, on an X display of its own with a window manager: a Qt window

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "tick_lateness.h"
 
 TickLateness::TickLateness(std::chrono::milliseconds interval) : interval_(interval)

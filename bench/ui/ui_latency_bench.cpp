@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // How late a 10 ms timer on the UI thread runs while 100 single probes start
 // at once and 10 continuous runs log side by side, all against a loopback
 // listener, with the real main window shown. Prints one row of the bench

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // A week of continuous PING in the main window's log: 604 800 lines arrive ten
 // at a time, each batch drawn, as a continuous run's lines would be; then what
 // the log costs a line in resident memory, and how late a 10 ms timer on the

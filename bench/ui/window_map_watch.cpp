@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Starts a program and measures how long it takes until a window of its own
 // is viewable on the X display (mapped by the window manager, frame and all),
 // and until the program first draws into that window, then reads the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command on an X display of its own, Xvfb with the openbox window
 # manager on a free display number, and ends both afterwards.
 #   bench/ui/xvfb_session.sh COMMAND [ARGS...]

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "app/platform_choice.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "desktop/url_opener.h"
 
 #include "desktop/text_codec.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "desktop/x11_window.h"
 
 #include <QGuiApplication>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "net/host_lookup.h"
 
 #include <arpa/inet.h>

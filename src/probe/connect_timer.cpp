@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "probe/connect_timer.h"
 
 #include <arpa/inet.h>

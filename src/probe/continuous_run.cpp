@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "probe/continuous_run.h"
 
 #include "probe/probe_texts.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "probe/probe_network.h"
 
 #include "net/host_lookup.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "probe/run_controls.h"
 
 #include <utility>

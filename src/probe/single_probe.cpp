@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "probe/single_probe.h"
 
 #include "probe/probe_texts.h"

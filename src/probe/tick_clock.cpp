@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "probe/tick_clock.h"
 
 #include <chrono>

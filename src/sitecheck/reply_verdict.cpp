@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "sitecheck/reply_verdict.h"
 
 Text text_of_reply(const std::string& data)

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "sitecheck/speed_test.h"
 
 Text speed_test_url(const Text& address)

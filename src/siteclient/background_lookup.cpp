@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "siteclient/background_lookup.h"
 
 #include "net/host_lookup.h"

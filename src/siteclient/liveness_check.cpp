@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "siteclient/liveness_check.h"
 
 #include "sitecheck/reply_verdict.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "siteclient/site_client.h"
 
 #include "siteclient/background_lookup.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "text/gbk_text.h"
 
 #include <cstddef>

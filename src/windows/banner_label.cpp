@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "windows/banner_label.h"
 
 #include "desktop/png_picture.h"

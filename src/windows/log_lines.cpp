@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "windows/log_lines.h"
 
 QString group_log_lines(QStringView text, qsizetype open_length, qsizetype paragraph_length)

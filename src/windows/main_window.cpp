@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "windows/main_window.h"
 
 #include "desktop/outer_size.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The object names of the main window's controls. Tests, benchmarks and

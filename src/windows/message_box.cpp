@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "windows/message_box.h"
 
 #include "desktop/text_codec.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "windows/site_window.h"
 
 #include "desktop/png_picture.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "windows/site_window_opener.h"
 
 #include "desktop/url_opener.h"

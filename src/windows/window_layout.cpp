@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "windows/window_layout.h"
 
 #include "desktop/outer_size.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "app/command_line_parse.h"
 
 #include "named_case.h"

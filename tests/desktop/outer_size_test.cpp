@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "desktop/outer_size.h"
 
 #include <QScreen>

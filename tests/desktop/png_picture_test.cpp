@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "desktop/png_picture.h"
 
 #include "windows/banner_label.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "desktop/text_codec.h"
 
 #include <QtTest>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "desktop/window_fit.h"
 
 #include "named_case.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Fuzzes site_verdict and text_of_reply. The whole input is the first data
 // that a site sent back.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Fuzzes build_site_request, host_of_address and path_of_address. The whole
 // input is the address as typed.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Fuzzes find_text, split_text, replace_text, left_text and right_text.
 //
 // Input: byte 0 is a separator, byte 1 a signed start position for the search,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Fuzzes text_to_int and int_to_text. The whole input is the text; its first
 // four bytes, when there are four, also give a number for the round trip.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "handover/controls_mirror.h"
 
 #include "desktop/text_codec.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "probe/ping_run.h"
 
 #include "fakes.h"

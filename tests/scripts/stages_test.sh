@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The stage runner of scripts/test: its closing count says what ran and
 # passed, it stops at the first failing stage, and a stage fails at its
 # first failing command.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "sitecheck/site_request.h"
 
 #include "gbk_from_utf8.h"

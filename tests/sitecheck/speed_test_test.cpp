@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "sitecheck/speed_test.h"
 
 #include "gbk_from_utf8.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "siteclient/site_client.h"
 
 #include "full_backlog_listener.h"

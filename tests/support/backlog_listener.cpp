@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "backlog_listener.h"
 
 #include "loopback_socket.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // A port on 127.0.0.1 that is bound but not listening, so that a connect to

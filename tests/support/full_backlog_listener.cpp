@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "full_backlog_listener.h"
 
 #include "loopback_socket.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // A listening socket on 127.0.0.1 whose accept queue is full: the system

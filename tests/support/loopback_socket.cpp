@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "loopback_socket.h"
 
 #include <arpa/inet.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "scripted_peer.h"
 
 #include "loopback_socket.h"

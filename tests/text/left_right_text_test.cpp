@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "named_case.h"
 #include "text/gbk_text.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "windows/log_lines.h"
 
 #include <QtTest>

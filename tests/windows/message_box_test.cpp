@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "windows/message_box.h"
 
 #include "gbk_from_utf8.h"

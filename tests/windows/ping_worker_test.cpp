@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "backlog_listener.h"
 #include "closed_port.h"
 #include "find_control.h"

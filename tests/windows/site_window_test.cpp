@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "windows/site_window.h"
 
 #include "desktop/text_codec.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "find_control.h"
 #include "look_checks.h"
 #include "silent_site_devices.h"
