@@ -8,7 +8,7 @@ import unittest
 
 from harness import SCREEN, DesktopTestCase, wait_until
 
-BANNER_2X = os.path.join(os.path.dirname(__file__), "..", "src", "app", "resources", "banner@2x.png")
+BANNER_2X = os.path.join(os.path.dirname(__file__), "..", "src", "windows", "resources", "banner@2x.png")
 CONTINUOUS_BOX = (20, 202)  # device pixels: twice the logical place
 
 
