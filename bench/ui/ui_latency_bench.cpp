@@ -7,6 +7,7 @@
 
 #include "accept_and_close_listener.h"
 #include "bench_exit.h"
+#include "continuous_window.h"
 #include "counting_controls.h"
 #include "handover/controls_mirror.h"
 #include "probe/ping_worker.h"
@@ -17,8 +18,6 @@
 #include "windows/main_window_names.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -87,11 +86,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     AcceptAndCloseListener listener;
 
-    auto* window = new MainWindow; // never closed: the process ends under it
-    window->show();
-    window->findChild<QLineEdit*>(QString::fromUtf8(names::kTarget))
-        ->setText(QStringLiteral("127.0.0.1:%1").arg(listener.port()));
-    window->findChild<QCheckBox*>(QString::fromUtf8(names::kContinuousBox))->click(); // the caption reads 开始
+    MainWindow* window = open_continuous_window(listener.port());
     const auto* log = window->findChild<QPlainTextEdit*>(QString::fromUtf8(names::kLog));
     const std::shared_ptr<RunControls> controls = window->controls();
 

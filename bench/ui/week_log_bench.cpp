@@ -9,6 +9,7 @@
 
 #include "accept_and_close_listener.h"
 #include "bench_exit.h"
+#include "continuous_window.h"
 #include "desktop/text_codec.h"
 #include "tick_lateness.h"
 #include "windows/log_box.h"
@@ -16,9 +17,7 @@
 #include "windows/main_window_names.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTimer>
@@ -70,11 +69,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     AcceptAndCloseListener listener;
 
-    auto* window = new MainWindow; // never closed: the process ends under it
-    window->show();
-    window->findChild<QLineEdit*>(QString::fromUtf8(names::kTarget))
-        ->setText(QStringLiteral("127.0.0.1:%1").arg(listener.port()));
-    window->findChild<QCheckBox*>(QString::fromUtf8(names::kContinuousBox))->click(); // the log comes into view
+    MainWindow* window = open_continuous_window(listener.port());
     auto* log = window->findChild<LogBox*>(QString::fromUtf8(names::kLog));
     settle();
 

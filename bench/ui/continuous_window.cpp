@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+
+#include "continuous_window.h"
+
+#include "windows/main_window.h"
+#include "windows/main_window_names.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+MainWindow* open_continuous_window(std::uint16_t port)
+{
+    auto* window = new MainWindow;
+    window->show();
+    window->findChild<QLineEdit*>(QString::fromUtf8(main_window_names::kTarget))
+        ->setText(QStringLiteral("127.0.0.1:%1").arg(port));
+    // The caption reads 开始 and the log comes into view.
+    window->findChild<QCheckBox*>(QString::fromUtf8(main_window_names::kContinuousBox))->click();
+    return window;
+}

@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <cstdint>
+
+class MainWindow;
+
+// The main window shown in continuous mode, its target box aimed at a
+// loopback port; never closed, as the bench process ends under it.
+MainWindow* open_continuous_window(std::uint16_t port);
