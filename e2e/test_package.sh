@@ -256,7 +256,9 @@ check "kelvane --bogus: 'Unknown option' and status 1 (is $status: $(cat "$work/
 session_env=(env -i "PATH=/usr/local/bin:/usr/bin:/bin" "HOME=$work" "LANG=C.UTF-8"
              "XDG_RUNTIME_DIR=$work" "DBUS_SESSION_BUS_ADDRESS=disabled:")
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+# -noreset: a client that connects while Xvfb resets (after its last
+# client left) is dropped unanswered.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 read -r -t 20 display_number <"$work/display" || { fail "Xvfb did not start"; require; }
 session_env+=("DISPLAY=:$display_number")

@@ -25,8 +25,10 @@ wait_for() { # tries a test every 50 ms, 20 s at most (the machine may be busy)
     return 1
 }
 
-# Xvfb picks the display number and writes it once it takes clients.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+# Xvfb picks the display number and writes it once it takes clients;
+# -noreset, since a client that connects while it resets (after its last
+# client left) is dropped unanswered.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$tmp/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 if ! wait_for grep -qs . "$tmp/display"; then
     echo "xvfb_session: Xvfb did not start" >&2
