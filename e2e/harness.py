@@ -78,7 +78,7 @@ class Desktop:
                 self.env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:"
             if wm == "mutter":
                 self._start_mutter()
-                self._wait_for_window_manager("mutter.log")
+                self._wait_for_window_manager("mutter.log", self.procs[-1:])
             else:
                 wm_env = dict(self.env)
                 if wm in self.WANT_SESSION_BUS and not accessibility:
@@ -94,7 +94,7 @@ class Desktop:
                         self.procs.append(subprocess.Popen(self.WINDOW_MANAGERS[wm], env=wm_env, stdin=subprocess.DEVNULL,
                                                            stdout=log, stderr=log))
                     try:
-                        self._wait_for_window_manager("wm.log")
+                        self._wait_for_window_manager("wm.log", self.procs[started:])
                         break
                     except AssertionError as failure:
                         if attempt:
@@ -129,7 +129,7 @@ class Desktop:
         plugin = re.search(r"^Plugin: (\S+)", out, re.MULTILINE)
         return plugin.group(1) if plugin else ""
 
-    def _wait_for_window_manager(self, log_name):
+    def _wait_for_window_manager(self, log_name, session):
         """Waits until the window manager manages windows. It names itself
         on the root window early in its start, before it reaches its event
         loop; so a window of the test's own is shown first, and the desktop
@@ -141,16 +141,23 @@ class Desktop:
         a desktop where nothing else happens never comes. So while the
         window waits, a property of the root window, which every window
         manager watches, is changed now and then; openbox then manages the
-        window within a few tenths of a second."""
+        window within a few tenths of a second.
+
+        session: the display's and window manager's processes; the wait
+        fails at once when one of them ends."""
         def managed():
             if self.run(["xdotool", "search", "--onlyvisible", "--name", "^kelvane-wm-probe$"]).split():
                 return True
             self.run(["xprop", "-root", "-f", "KELVANE_E2E_WAKE", "32c", "-set", "KELVANE_E2E_WAKE", "1"])
             return False
 
+        def named_or_ended():
+            if any(proc.poll() is not None for proc in session):
+                raise AssertionError(f"{self.wm} or its display ended")
+            return "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])
+
         try:
-            wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
-                       self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), timeout=30, what=self.wm)
+            wait_until(named_or_ended, timeout=30, what=self.wm)
             probe = subprocess.Popen(["xmessage", "-name", "kelvane-wm-probe", "-title", "kelvane-wm-probe", "ready"],
                                      env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
@@ -169,7 +176,20 @@ class Desktop:
                                for proc in self.procs)
             with open(os.path.join(self.tmp, log_name), errors="replace") as log:
                 raise AssertionError(f"{self.wm} did not start on {self.env.get('DISPLAY')} ({states}): {failure}\n"
-                                     f"--- {log_name}:\n{log.read()[-2000:]}") from None
+                                     f"--- {log_name}:\n{log.read()[-2000:]}\n{self.display_report()}") from None
+
+    def display_report(self):
+        """Whether the display answers a new client, and which processes hold
+        the X sockets of the machine: for a report on a display gone wrong."""
+        try:
+            answer = subprocess.run(["xdpyinfo", "-display", self.env.get("DISPLAY", "")], capture_output=True,
+                                    text=True, timeout=10)
+            answers = "answers" if answer.returncode == 0 else f"does not answer: {answer.stderr.strip()}"
+        except subprocess.TimeoutExpired:
+            answers = "does not answer within 10 s"
+        sockets = subprocess.run(["ss", "-xap"], capture_output=True, text=True).stdout
+        return (f"--- {self.env.get('DISPLAY')} {answers}\n--- X sockets:\n" +
+                "\n".join(" ".join(line.split()[4:]) for line in sockets.splitlines() if "/tmp/.X11-unix/" in line))
 
     @staticmethod
     def _stop(procs):
@@ -183,11 +203,17 @@ class Desktop:
                 proc.wait()
 
     def _start_xvfb(self):
+        """An X server of its own. -noreset: by default Xvfb resets each time
+        its last client leaves, and a client that connects during a reset is
+        dropped unanswered. Before the window manager connects, every xprop
+        of the wait below is such a last client, and a window manager that
+        came during one of those resets ended with "Unable to open display"."""
         # An X server that dies before it names its display is started once more.
         for attempt in range(2):
             read_fd, write_fd = os.pipe()
             xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
+                ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp",
+                 "-noreset"],
                 pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             os.close(write_fd)
             self.procs.append(xvfb)
