@@ -33,6 +33,20 @@ class ContinuousRunTest(DesktopTestCase):
                 raise AssertionError(f"the kernel completed {completed} connections, {listener.describe()}")
             time.sleep(0.05)
 
+    def connects_once_stopped(self, counters):
+        """The connects since the counters were read, once a run has ended:
+        none has come for twice the run's period."""
+        quiet_for = 2.0
+        count, since = self.connects_since(counters), time.monotonic()
+        deadline = since + 30
+        while time.monotonic() - since < quiet_for:
+            if time.monotonic() > deadline:
+                raise AssertionError(f"the run goes on: {count} connects")
+            time.sleep(0.1)
+            if (now := self.connects_since(counters)) != count:
+                count, since = now, time.monotonic()
+        return count
+
     def read_log(self, app):
         """Reads the log as a user does: select all, copy, paste elsewhere."""
         unread = b"(the log is not copied yet)"
@@ -86,17 +100,19 @@ class ContinuousRunTest(DesktopTestCase):
         app = self.start()
         self.desktop.click(app.main, *CONTINUOUS_BOX)
         self.desktop.replace_text(app.main, TARGET_BOX, f"localhost:{port}")
+        counters = tcp_counters()
         self.desktop.click(app.main, *PING_BUTTON)
-        time.sleep(2.5)
+        wait_until(lambda: self.connects_since(counters) >= 3, what="three refused connects")
         self.desktop.click(app.main, *CONTINUOUS_BOX)  # untick: the run ends
         self.desktop.click(app.main, *CONTINUOUS_BOX)  # tick again to see the log
-        time.sleep(1.5)
+        connects = self.connects_once_stopped(counters)
         before = self.read_log(app)
         time.sleep(1.5)
         after = self.read_log(app)
         self.assertEqual(before, after, "the run ended")
         lines = after.splitlines()
-        self.assertIn(len(lines), (3, 4))
+        self.assertEqual(len(lines), connects, "a line for each connect")
+        self.assertIn(len(lines), (3, 4), "the run ends after the probe under way")
         for line in lines:
             self.assertEqual(line, f"连接 localhost:{port} 失败 !")
 
@@ -113,10 +129,9 @@ class ContinuousRunTest(DesktopTestCase):
         self.desktop.click(app.main, *PING_BUTTON)
         wait_until(lambda: listener.count >= 2, what="two probes")
         self.desktop.click(app.main, *PING_BUTTON)
-        time.sleep(1.5)
+        connects = self.connects_once_stopped(counters)
         lines = self.read_log(app).splitlines()
         self.assertEqual(lines[0], "note")
-        connects = self.connects_since(counters)
         self.assertEqual(len(lines) - 1, connects, "a line for each connect")
         self.assertEqual(self.settled_count(listener, counters), connects, listener.describe())
 
@@ -139,10 +154,9 @@ class ContinuousRunTest(DesktopTestCase):
             status = app.wait()
             self.fail(f"Kelvane ended with status {status} after the paste; it wrote: {app.stderr!r}")
         self.desktop.click(app.main, *PING_BUTTON)
-        time.sleep(1.5)
+        connects = self.connects_once_stopped(counters)
 
         lines = self.read_log(app).splitlines()
-        connects = self.connects_since(counters)
         self.assertEqual(len(lines), len(day) + connects, "a line for each connect")
         self.assertEqual(self.settled_count(listener, counters), connects, listener.describe())
         self.assertTrue(lines[:len(day)] == day, "the pasted day changed")
