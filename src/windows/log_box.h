@@ -8,7 +8,7 @@
 
 // The main window's log: plain text the user may edit, to which the
 // continuous run adds its lines. A week of lines stays affordable: the lines
-// it adds share paragraphs of some thousands of characters, and a paragraph
+// it adds share paragraphs of about 512 characters, and a paragraph
 // that has scrolled out of view gives back the layout Qt kept from drawing it.
 class LogBox final : public QPlainTextEdit {
     Q_OBJECT
