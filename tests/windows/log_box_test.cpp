@@ -8,22 +8,7 @@
 #include <QTextLayout>
 #include <QtTest>
 
-// The log as a continuous run fills it: a line at a time, each one drawn.
-class LogBoxTest : public QObject {
-    Q_OBJECT
-
-private slots:
-    void linesScrolledAwayGiveBackTheirLayouts();
-    void userEditsAboveTheViewSurviveTheRelease();
-    void keepsNoUndoHistory();
-    void addedLinesShareParagraphs();
-    void scrollRangeCountsEveryLine();
-    void copyOfLinesGivesLineBreaks();
-    void linesFollowAPastedDay();
-    void linesFollowTextTheUserTyped();
-    void tripleClickSelectsALine();
-    void scrollRangeCountsEveryLineAfterAResize();
-};
+#include <memory>
 
 namespace {
 
@@ -75,11 +60,43 @@ struct ShownLog {
 
 } // namespace
 
+// The log as a continuous run fills it: a line at a time, each one drawn.
+class LogBoxTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void linesScrolledAwayGiveBackTheirLayouts();
+    void userEditsAboveTheViewSurviveTheRelease();
+    void keepsNoUndoHistory();
+    void addedLinesShareParagraphs();
+    void scrollRangeCountsEveryLine();
+    void copyOfLinesGivesLineBreaks();
+    void linesFollowAPastedDay();
+    void linesFollowTextTheUserTyped();
+    void tripleClickSelectsALine();
+    void scrollRangeCountsEveryLineAfterAResize();
+
+private:
+    // A log shown for each test, as the main window shows it.
+    std::unique_ptr<ShownLog> shown_;
+};
+void LogBoxTest::init()
+{
+    shown_ = std::make_unique<ShownLog>();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown_->window));
+}
+
+void LogBoxTest::cleanup()
+{
+    shown_.reset();
+}
+
 void LogBoxTest::linesScrolledAwayGiveBackTheirLayouts()
 {
-    ShownLog shown;
-    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
-    LogBox& log = *shown.log;
+    LogBox& log = *shown_->log;
 
     append_drawn(log, 0, kLines);
 
@@ -97,9 +114,7 @@ void LogBoxTest::linesScrolledAwayGiveBackTheirLayouts()
 
 void LogBoxTest::userEditsAboveTheViewSurviveTheRelease()
 {
-    ShownLog shown;
-    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
-    LogBox& log = *shown.log;
+    LogBox& log = *shown_->log;
 
     append_drawn(log, 0, 100);
     QTextCursor edit(log.document());
@@ -115,9 +130,7 @@ void LogBoxTest::userEditsAboveTheViewSurviveTheRelease()
 
 void LogBoxTest::keepsNoUndoHistory()
 {
-    ShownLog shown;
-    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
-    LogBox& log = *shown.log;
+    LogBox& log = *shown_->log;
     append_drawn(log, 0, 3);
     log.setFocus();
     QTest::keyClicks(&log, "ab");
@@ -130,19 +143,15 @@ void LogBoxTest::keepsNoUndoHistory()
 
 void LogBoxTest::addedLinesShareParagraphs()
 {
-    ShownLog shown;
-    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
-    append_drawn(*shown.log, 0, kLines);
+    append_drawn(*shown_->log, 0, kLines);
 
-    QVERIFY2(shown.log->blockCount() <= kLines / 10,
-             qPrintable(QStringLiteral("%1 paragraphs for %2 lines").arg(shown.log->blockCount()).arg(kLines)));
+    QVERIFY2(shown_->log->blockCount() <= kLines / 10,
+             qPrintable(QStringLiteral("%1 paragraphs for %2 lines").arg(shown_->log->blockCount()).arg(kLines)));
 }
 
 void LogBoxTest::scrollRangeCountsEveryLine()
 {
-    ShownLog shown;
-    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
-    LogBox& log = *shown.log;
+    LogBox& log = *shown_->log;
     append_drawn(log, 0, kLines);
 
     // Lines too short to wrap, and the empty line the caret waits on.
@@ -154,9 +163,7 @@ void LogBoxTest::scrollRangeCountsEveryLine()
 
 void LogBoxTest::copyOfLinesGivesLineBreaks()
 {
-    ShownLog shown;
-    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
-    LogBox& log = *shown.log;
+    LogBox& log = *shown_->log;
     append_drawn(log, 0, kLines);
 
     // From within line 3 to within a line of another paragraph.
@@ -173,9 +180,7 @@ void LogBoxTest::copyOfLinesGivesLineBreaks()
 
 void LogBoxTest::linesFollowAPastedDay()
 {
-    ShownLog shown;
-    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
-    LogBox& log = *shown.log;
+    LogBox& log = *shown_->log;
     append_drawn(log, 0, 10);
     const QString day = lines_text(10, 10 + kLines);
     QGuiApplication::clipboard()->setText(day);
@@ -189,9 +194,7 @@ void LogBoxTest::linesFollowAPastedDay()
 
 void LogBoxTest::linesFollowTextTheUserTyped()
 {
-    ShownLog shown;
-    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
-    LogBox& log = *shown.log;
+    LogBox& log = *shown_->log;
     append_drawn(log, 0, 300);
     log.setFocus();
     QTest::keyClicks(&log, "ab");
@@ -205,9 +208,7 @@ void LogBoxTest::linesFollowTextTheUserTyped()
 
 void LogBoxTest::tripleClickSelectsALine()
 {
-    ShownLog shown;
-    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
-    LogBox& log = *shown.log;
+    LogBox& log = *shown_->log;
     append_drawn(log, 0, 100);
 
     QTextCursor in_line_97(log.document());
@@ -221,11 +222,9 @@ void LogBoxTest::tripleClickSelectsALine()
 
 void LogBoxTest::scrollRangeCountsEveryLineAfterAResize()
 {
-    ShownLog shown;
-    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
-    LogBox& log = *shown.log;
+    LogBox& log = *shown_->log;
     append_drawn(log, 0, kLines);
-    shown.window.resize(420, 160);
+    shown_->window.resize(420, 160);
     log.resize(415, 152); // wider: still a line a line
 
     const QScrollBar* bar = log.verticalScrollBar();
