@@ -17,6 +17,11 @@ def tcp_counters():
     return dict(zip(rows[0][1:], (int(value) for value in rows[1][1:])))
 
 
+# Where struct tcp_info (linux/tcp.h) holds tcpi_last_data_recv, in ms: after
+# eight one-byte fields and eleven 32-bit ones.
+TCPI_LAST_DATA_RECV = 52
+
+
 class AcceptAndCloseListener:
     """A loopback TCP listener that accepts every connection, closes it at
     once and counts it, with the time the kernel completed it and the
@@ -53,8 +58,8 @@ class AcceptAndCloseListener:
     def _idle_seconds(conn):
         """How long ago the connection was completed: the peer sends no
         data, so its tcpi_last_data_recv still counts from the handshake."""
-        info = conn.getsockopt(socket.IPPROTO_TCP, socket.TCP_INFO, 56)
-        return struct.unpack_from("I", info, 52)[0] / 1000
+        info = conn.getsockopt(socket.IPPROTO_TCP, socket.TCP_INFO, TCPI_LAST_DATA_RECV + 4)
+        return struct.unpack_from("I", info, TCPI_LAST_DATA_RECV)[0] / 1000
 
     @property
     def count(self):

@@ -36,16 +36,15 @@ class ContinuousRunTest(DesktopTestCase):
     def connects_once_stopped(self, counters):
         """The connects since the counters were read, once a run has ended:
         none has come for twice the run's period."""
-        quiet_for = 2.0
-        count, since = self.connects_since(counters), time.monotonic()
-        deadline = since + 30
-        while time.monotonic() - since < quiet_for:
-            if time.monotonic() > deadline:
-                raise AssertionError(f"the run goes on: {count} connects")
-            time.sleep(0.1)
-            if (now := self.connects_since(counters)) != count:
-                count, since = now, time.monotonic()
-        return count
+        last = {"count": self.connects_since(counters), "at": time.monotonic()}
+
+        def quiet():
+            if (count := self.connects_since(counters)) != last["count"]:
+                last.update(count=count, at=time.monotonic())
+            return time.monotonic() - last["at"] >= 2.0
+
+        wait_until(quiet, timeout=30, interval=0.1, what="the run to end")
+        return last["count"]
 
     def read_log(self, app):
         """Reads the log as a user does: select all, copy, paste elsewhere."""
