@@ -85,24 +85,13 @@ class Desktop:
                     # xfwm4 reads its settings from xfconfd, which the session bus starts.
                     wm_env["DBUS_SESSION_BUS_ADDRESS"] = self._start_session_bus()
                 self.wm_env = wm_env
-                # A display whose window manager cannot reach it is started once more.
-                for attempt in range(2):
-                    started = len(self.procs)
-                    self._start_xvfb()
-                    wm_env["DISPLAY"] = self.env["DISPLAY"]
-                    with open(os.path.join(self.tmp, "wm.log"), "wb") as log:
-                        self.procs.append(subprocess.Popen(self.WINDOW_MANAGERS[wm], env=wm_env, stdin=subprocess.DEVNULL,
-                                                           stdout=log, stderr=log))
-                    try:
-                        self._wait_for_window_manager("wm.log", self.procs[started:])
-                        break
-                    except AssertionError as failure:
-                        if attempt:
-                            raise
-                        # Said, so that a start that needs a second display still shows in the log.
-                        print(f"{failure}\n--- starting another display", file=sys.stderr, flush=True)
-                        self._stop(self.procs[started:])
-                        del self.procs[started:]
+                started = len(self.procs)
+                self._start_xvfb()
+                wm_env["DISPLAY"] = self.env["DISPLAY"]
+                with open(os.path.join(self.tmp, "wm.log"), "wb") as log:
+                    self.procs.append(subprocess.Popen(self.WINDOW_MANAGERS[wm], env=wm_env, stdin=subprocess.DEVNULL,
+                                                       stdout=log, stderr=log))
+                self._wait_for_window_manager("wm.log", self.procs[started:])
             self.screen = self._screen_size()
             if theme:
                 import themes
