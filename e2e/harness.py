@@ -70,6 +70,11 @@ class Desktop:
                          # Window managers keep their settings in memory, not in a dconf of the host's.
                          "GSETTINGS_BACKEND": "memory"})
         try:
+            if wm != "mutter":
+                # Before any session bus: a service the bus starts on demand
+                # gets the bus's environment, and one without DISPLAY
+                # (kglobalaccel for KWin) aborts and stalls whoever waits on it.
+                self._start_xvfb()
             if accessibility:
                 self.env["DBUS_SESSION_BUS_ADDRESS"] = self._start_session_bus()
                 self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
@@ -85,13 +90,10 @@ class Desktop:
                     # xfwm4 reads its settings from xfconfd, which the session bus starts.
                     wm_env["DBUS_SESSION_BUS_ADDRESS"] = self._start_session_bus()
                 self.wm_env = wm_env
-                started = len(self.procs)
-                self._start_xvfb()
-                wm_env["DISPLAY"] = self.env["DISPLAY"]
                 with open(os.path.join(self.tmp, "wm.log"), "wb") as log:
                     self.procs.append(subprocess.Popen(self.WINDOW_MANAGERS[wm], env=wm_env, stdin=subprocess.DEVNULL,
                                                        stdout=log, stderr=log))
-                self._wait_for_window_manager("wm.log", self.procs[started:])
+                self._wait_for_window_manager("wm.log", self.procs)
             self.screen = self._screen_size()
             if theme:
                 import themes
@@ -108,6 +110,11 @@ class Desktop:
         out = self.run(["xprop", "-id", check.group(1), "_NET_WM_NAME"]) if check else ""
         name = re.search(r'= "(.*)"', out)
         return name.group(1) if name else ""
+
+    def window_manager_log(self):
+        """What the window manager wrote so far."""
+        with open(os.path.join(self.tmp, "wm.log"), errors="replace") as log:
+            return log.read()
 
     def kwin_decoration(self):
         """The decoration plugin KWin says it frames windows with."""
@@ -145,6 +152,7 @@ class Desktop:
                 raise AssertionError(f"{self.wm} or its display ended")
             return "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])
 
+        began = time.monotonic()
         try:
             wait_until(named_or_ended, timeout=30, what=self.wm)
             probe = subprocess.Popen(["xmessage", "-name", "kelvane-wm-probe", "-title", "kelvane-wm-probe", "ready"],
@@ -159,6 +167,9 @@ class Desktop:
                 probe.wait()
             wait_until(lambda: not self.run(["xdotool", "search", "--name", "^kelvane-wm-probe$"]).split(),
                        timeout=30, what="the probe window gone")
+            self.wm_start_seconds = time.monotonic() - began
+            print(f"{self.wm} managed windows {self.wm_start_seconds:.1f} s after its start", file=sys.stderr,
+                  flush=True)
         except AssertionError as failure:
             states = ", ".join(f"{os.path.basename(proc.args[0])} "
                                f"{'running' if proc.poll() is None else f'ended with {proc.returncode}'}"

@@ -194,10 +194,15 @@ class DesktopsTest(unittest.TestCase):
     def check_window_manager(self, wm):
         desktop = self.desktop
         name = desktop.window_manager_name()
-        self.note(f"window manager {name!r}" + (f", decoration {desktop.kwin_decoration()}" if wm == "kwin" else ""))
+        self.note(f"window manager {name!r}, managing windows {desktop.wm_start_seconds:.1f} s after its start"
+                  + (f", decoration {desktop.kwin_decoration()}" if wm == "kwin" else ""))
         self.assertTrue(name.startswith(desktop.WM_NAMES[wm]), f"{wm} is not running, {name!r} is")
         if wm == "kwin":
             self.assertEqual(desktop.kwin_decoration(), "org.kde.breeze")
+        if wm != "mutter":
+            # A service the session bus started for it (kglobalaccel for KWin) did not abort.
+            log = desktop.window_manager_log()
+            self.assertNotIn("received signal", log, f"{wm}'s log:\n{log[-2000:]}")
 
     def check_whole_in_picture(self, image, reach, scale, what):
         """The picture of the client holds the controls furthest out."""
