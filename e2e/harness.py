@@ -47,10 +47,16 @@ class Desktop:
         "icewm": ["icewm"],
         # KDE Plasma's window manager with its Breeze decorations.
         "kwin": ["kwin_x11", "--replace"],
+        # A tiling window manager; its configuration is written first (I3_CONFIG).
+        "i3": ["i3", "-c", "{tmp}/i3.config"],
     }
+    # i3 with a configuration of the test's own: with none it starts its
+    # set-up wizard. Windows of a fixed size float, as under i3's defaults.
+    I3_CONFIG = "font pango:DejaVu Sans 10\nfocus_follows_mouse no\n"
     # What each says it is, in _NET_WM_NAME of its _NET_SUPPORTING_WM_CHECK window.
     WM_NAMES = {"openbox": "Openbox", "xfwm4": "Xfwm4", "metacity": "Metacity", "metacity-compositing": "Metacity",
-                "mutter-x11": "Mutter", "icewm": "IceWM", "kwin": "KWin", "mutter": "Mutter"}
+                "mutter-x11": "Mutter", "icewm": "IceWM", "kwin": "KWin", "mutter": "Mutter",
+                "i3": "i3"}
     # These reach their settings or services over the session bus.
     WANT_SESSION_BUS = ("xfwm4", "mutter-x11", "kwin")
 
@@ -90,8 +96,12 @@ class Desktop:
                     # xfwm4 reads its settings from xfconfd, which the session bus starts.
                     wm_env["DBUS_SESSION_BUS_ADDRESS"] = self._start_session_bus()
                 self.wm_env = wm_env
+                if wm == "i3":
+                    with open(os.path.join(self.tmp, "i3.config"), "w") as config:
+                        config.write(self.I3_CONFIG)
+                command = [arg.format(tmp=self.tmp) for arg in self.WINDOW_MANAGERS[wm]]
                 with open(os.path.join(self.tmp, "wm.log"), "wb") as log:
-                    self.procs.append(subprocess.Popen(self.WINDOW_MANAGERS[wm], env=wm_env, stdin=subprocess.DEVNULL,
+                    self.procs.append(subprocess.Popen(command, env=wm_env, stdin=subprocess.DEVNULL,
                                                        stdout=log, stderr=log))
                 self._wait_for_window_manager("wm.log", self.procs)
             self.screen = self._screen_size()
@@ -331,9 +341,32 @@ class Desktop:
         return (number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height"))
 
     def frame_extents(self, window):
+        """left, right, top, bottom: as the window manager says, or where it
+        says nothing (i3), as the frame it put the window in stands."""
         out = self.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"])
         match = re.search(r"= (\d+), (\d+), (\d+), (\d+)", out)
-        return tuple(int(g) for g in match.groups()) if match else (0, 0, 0, 0)
+        return tuple(int(g) for g in match.groups()) if match else self.frame_in_tree(window)
+
+    def frame_in_tree(self, window):
+        """The frame around the window from the window tree: its top-level
+        ancestor against the window itself (0s where it has none)."""
+        top = window
+        for _ in range(16):
+            parent = re.search(r"Parent window id: (0x[0-9a-f]+) (.*)", self.run(["xwininfo", "-children", "-id", top]))
+            if not parent or "(the root window)" in parent.group(2):
+                break
+            top = parent.group(1)
+        if top == window:
+            return (0, 0, 0, 0)
+        x, y, w, h = self.client_geometry(window)
+        info = self.run(["xwininfo", "-id", top])
+        number = lambda key: int(re.search(key + r":\s+(-?\d+)", info).group(1))  # noqa: E731
+        fx, fy = number("Absolute upper-left X"), number("Absolute upper-left Y")
+        border = number("Border width")
+        fw, fh = number("Width") + 2 * border, number("Height") + 2 * border
+        # xwininfo's corner is inside the border.
+        fx, fy = fx - border, fy - border
+        return (x - fx, fx + fw - x - w, y - fy, fy + fh - y - h)
 
     def outer_geometry(self, window):
         """The whole window, title bar and borders included: x, y, w, h."""

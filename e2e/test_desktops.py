@@ -34,6 +34,7 @@ COMBINATIONS = {
     "kwin_breeze_kde_breeze_dark_x1": ("kwin", "kde-dark", 1),
     "kwin_breeze_kde_breeze_dark_x1_25": ("kwin", "kde-dark", 1.25),
     "mutter_wayland_session_xwayland_gnome_x1": ("mutter", "gnome", 1),
+    "i3_qt_defaults_x1": ("i3", "qt", 1),
 }
 
 # Outer sizes of the layouts, and the client each was drawn for: the outer
@@ -250,6 +251,9 @@ class DesktopsTest(unittest.TestCase):
         at = lambda place: tuple(round(c * scale) for c in place)  # noqa: E731
 
         corner = self.check_placed(app.main, MAIN_OUTER, MAIN_REACH, scale, "main window")
+        # i3 keeps no window above the others: the checks of it are left out there.
+        keeps_above = "_NET_WM_STATE_ABOVE" in desktop.run(["xprop", "-root", "_NET_SUPPORTED"])
+        self.note(f"keeps a window above the others: {keeps_above}")
         with self.subTest(check="above at start"):
             wait_until(lambda: "_NET_WM_STATE_ABOVE" in desktop.net_wm_state(app.main), what="above at start")
 
@@ -265,6 +269,8 @@ class DesktopsTest(unittest.TestCase):
             self.assertEqual(shown, 0, f"{shown} pixels of the log show below the check boxes")
 
         with self.subTest(check="always on top cleared and set by 选择框2"):
+            if not keeps_above:
+                self.skipTest(f"{wm} keeps no window above the others")
             desktop.click(app.main, *at(FRONT_BOX))
             wait_until(lambda: "_NET_WM_STATE_ABOVE" not in desktop.net_wm_state(app.main), what="above cleared")
             desktop.click(app.main, *at(FRONT_BOX))
@@ -290,7 +296,8 @@ class DesktopsTest(unittest.TestCase):
 
         # Not on top, so that the site window shows whole.
         desktop.click(app.main, *at(FRONT_BOX))
-        wait_until(lambda: "_NET_WM_STATE_ABOVE" not in desktop.net_wm_state(app.main), what="above cleared")
+        if keeps_above:
+            wait_until(lambda: "_NET_WM_STATE_ABOVE" not in desktop.net_wm_state(app.main), what="above cleared")
         desktop.click(app.main, *at(SITE_BUTTON))
         site = desktop.find_window("^站点存活检测$")
         self.check_placed(site, SITE_OUTER, SITE_REACH, scale, "site window")
@@ -302,7 +309,8 @@ class DesktopsTest(unittest.TestCase):
         # On top again, as at start; the site window covers it until raised.
         desktop.focus(app.main)
         desktop.click(app.main, *at(FRONT_BOX))
-        wait_until(lambda: "_NET_WM_STATE_ABOVE" in desktop.net_wm_state(app.main), what="above again")
+        if keeps_above:
+            wait_until(lambda: "_NET_WM_STATE_ABOVE" in desktop.net_wm_state(app.main), what="above again")
         self.check_verdict_seen(app, site, scale)
 
     @classmethod

@@ -89,9 +89,12 @@ std::optional<QMargins> OuterSize::frame() const
     const QWindow* handle = window_->windowHandle();
     if (handle == nullptr)
         return std::nullopt;
-    // On X11 the window manager's word, once it has framed the window.
-    if (client_origin_on_screen(*handle))
-        return reported_frame_extents(*handle);
+    // On X11 the window manager's word, once it has framed the window, or
+    // where it says nothing, the frame it put the window in.
+    if (client_origin_on_screen(*handle)) {
+        const std::optional<QMargins> reported = reported_frame_extents(*handle);
+        return reported ? reported : frame_from_window_tree(*handle);
+    }
     const QMargins margins = handle->frameMargins();
     const double s = scale();
     return QMargins(device_pixels(margins.left(), s), device_pixels(margins.top(), s),
@@ -131,20 +134,33 @@ void OuterSize::place(QSize outer, const std::optional<QMargins>& margins)
     const QRect screen_area(
         QPoint(), QSize(device_pixels(screen->geometry().width(), s), device_pixels(screen->geometry().height(), s)));
     // The corner asked for in logical pixels, and where that puts it.
-    const QPoint asked = logical(centred_in(screen_area, outer), s);
-    const QPoint target(device_pixels(asked.x(), s), device_pixels(asked.y(), s));
-    const QPoint at = *client_origin - QPoint(margins->left(), margins->top());
+    const QPoint centred = logical(centred_in(screen_area, outer), s);
+    const QPoint target(device_pixels(centred.x(), s), device_pixels(centred.y(), s));
+    const QPoint corner_to_client(margins->left(), margins->top());
+    const QPoint at = *client_origin - corner_to_client;
     if (margins != placed_frame_) {
         placed_frame_ = margins;
         moves_asked_ = 0;
         centred_ = false;
+        // A window manager that tells no frame (i3) places by the client's corner.
+        client_place_asked_ = !reported_frame_extents(*handle);
     }
     // Once centred, the window is the user's to move.
     if (at == target)
         centred_ = true;
     if (centred_ || !answered_ || moves_asked_ >= kMovesToAsk)
         return;
+    // A window manager that put the client where its frame's corner was
+    // asked for (i3 takes every place asked as the client's) is asked for
+    // the client's place from then on, and one that put the frame where the
+    // client's corner was asked for, the frame's.
+    if (moves_asked_ > 0 && at == last_asked_ - corner_to_client)
+        client_place_asked_ = true;
+    else if (moves_asked_ > 0 && at == last_asked_)
+        client_place_asked_ = false;
+    const QPoint asked = client_place_asked_ ? target + corner_to_client : target;
     ++moves_asked_;
     answered_ = false;
-    handle->setFramePosition(asked);
+    last_asked_ = asked;
+    handle->setFramePosition(logical(asked, s));
 }

@@ -50,4 +50,6 @@ private:
     int moves_asked_ = 0;                  // since then
     bool centred_ = false;                 // it stood centred since then
     bool answered_ = true;                 // the window moved since the last move asked
+    QPoint last_asked_;                    // the frame's corner last asked for, device pixels
+    bool client_place_asked_ = false;      // the window manager places by the client's corner
 };

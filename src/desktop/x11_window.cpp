@@ -85,6 +85,42 @@ std::optional<QMargins> reported_frame_extents(const QWindow& window)
     return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
 }
 
+std::optional<QMargins> frame_from_window_tree(const QWindow& window)
+{
+    xcb_connection_t* connection = x11_connection();
+    if (connection == nullptr || window.handle() == nullptr)
+        return std::nullopt;
+    const xcb_window_t root = root_window(connection);
+    const auto client = static_cast<xcb_window_t>(window.winId());
+    // Up the tree to the window whose parent is the root: the outermost frame.
+    xcb_window_t top = client;
+    for (int depth = 0; depth < 16; ++depth) {
+        const auto tree = owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, top), nullptr));
+        if (tree == nullptr)
+            return std::nullopt;
+        if (tree->parent == root || tree->parent == XCB_WINDOW_NONE)
+            break;
+        top = tree->parent;
+    }
+    if (top == client)
+        return std::nullopt; // not framed (yet)
+    const auto outer = owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, top), nullptr));
+    const auto inner = owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, client), nullptr));
+    const auto origin = owned(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, client, root, 0, 0), nullptr));
+    if (outer == nullptr || inner == nullptr || origin == nullptr)
+        return std::nullopt;
+    // The frame's outer edge, its own border included, against the client area.
+    const int frame_border = outer->border_width;
+    const int left = origin->dst_x - outer->x;
+    const int top_edge = origin->dst_y - outer->y;
+    const int right = outer->x + outer->width + 2 * frame_border - (origin->dst_x + inner->width);
+    const int bottom = outer->y + outer->height + 2 * frame_border - (origin->dst_y + inner->height);
+    if (left < 0 || top_edge < 0 || right < 0 || bottom < 0)
+        return std::nullopt;
+    return QMargins(left, top_edge, right, bottom);
+}
+
 std::optional<QPoint> client_origin_on_screen(const QWindow& window)
 {
     xcb_connection_t* connection = x11_connection();
@@ -103,7 +139,12 @@ bool is_frame_extents_change(const void* xcb_event, const QWindow& window)
 {
     const auto* event = static_cast<const xcb_generic_event_t*>(xcb_event);
     xcb_connection_t* connection = x11_connection();
-    if (connection == nullptr || window.handle() == nullptr || (event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+    if (connection == nullptr || window.handle() == nullptr)
+        return false;
+    if ((event->response_type & 0x7f) == XCB_REPARENT_NOTIFY)
+        return static_cast<const xcb_reparent_notify_event_t*>(xcb_event)->window
+            == static_cast<xcb_window_t>(window.winId());
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
         return false;
     const auto* change = static_cast<const xcb_property_notify_event_t*>(xcb_event);
     return change->window == static_cast<xcb_window_t>(window.winId())

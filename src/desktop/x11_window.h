@@ -17,11 +17,18 @@ class QWindow;
 // _NET_FRAME_EXTENTS as QMargins: left, top, right, bottom.
 std::optional<QMargins> reported_frame_extents(const QWindow& window);
 
+// The frame the window manager made around the window, read from the window
+// tree: the top-level window that holds it (the window manager's frame)
+// against the window itself. For window managers that set no
+// _NET_FRAME_EXTENTS (i3). Nothing while the window is not reparented.
+std::optional<QMargins> frame_from_window_tree(const QWindow& window);
+
 // Where the window's client area starts on the screen.
 std::optional<QPoint> client_origin_on_screen(const QWindow& window);
 
 // Whether a native event Qt hands over ("xcb_generic_event_t") tells that
-// the window manager changed the window's _NET_FRAME_EXTENTS.
+// the window manager changed the window's _NET_FRAME_EXTENTS, or put the
+// window into a frame of its own.
 bool is_frame_extents_change(const void* xcb_event, const QWindow& window);
 
 // Puts the window into the window manager's on-top layer or back into the
