@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <QtTest>
 
 // The verdict's box as the user meets it, on the offscreen platform.
@@ -72,6 +73,10 @@ void MessageBoxTest::standsInTheMiddleOfTheAskingWindow()
     QPointer<QWidget> over(&window);
     MessageBoxPresenter presenter([&over] { return over.data(); });
     show_and_inspect(presenter, "站点无法连接", [&window](QMessageBox& box) {
+        // Window managers that place dialogs themselves (mutter, metacity)
+        // centre it over the window it is transient for, wherever it asks to be.
+        QVERIFY2(box.windowHandle()->transientParent() == window.windowHandle(),
+                 "the box is not transient for the asking window");
         const QPoint offset = box.frameGeometry().center() - window.frameGeometry().center();
         QVERIFY2(offset.manhattanLength() <= 2,
                  qPrintable(QStringLiteral("box %1 off the middle").arg(offset.manhattanLength())));
