@@ -6,6 +6,7 @@
 #include "find_control.h"
 #include "gbk_from_utf8.h"
 #include "handover/mirror_changes.h"
+#include "hang_watchdog.h"
 #include "probe/ping_run.h"
 #include "probe/probe_texts.h"
 #include "windows/main_window.h"
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +37,15 @@ class ControlsMirrorTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A worker that never joins or a lock never released fails the test in
+    // seconds, naming it.
+    void init()
+    {
+        watchdog_.emplace(
+            std::string("ControlsMirrorTest::") + QTest::currentTestFunction() + " to end", std::chrono::seconds(20));
+    }
+    void cleanup() { watchdog_.reset(); }
+
     void workerWritesReachTheWidgets();
     void aBurstOfWritesIsSignalledOnce();
     void eachNewStatusReplacesTheShownOne();
@@ -45,6 +56,9 @@ private slots:
     void onlyOneOfManyRacingStartClicksStartsARun();
     void userTextInTheLogStaysAndLinesFollowIt();
     void accessesAfterTheWindowIsGoneEndQuietly();
+
+private:
+    std::optional<HangWatchdog> watchdog_;
 };
 
 void ControlsMirrorTest::workerWritesReachTheWidgets()
@@ -143,12 +157,13 @@ void ControlsMirrorTest::aStatusWrittenWhileTheLabelUpdatesIsShown()
     new CallbackLayout(&window, [&] {
         if (!second_written && status->text() == to_qstring(first)) {
             second_written = true;
-            std::thread([controls, second] { controls->set_status(second); }).join();
+            run_on_worker([controls, second] { controls->set_status(second); },
+                          "a status written while the UI thread updates the label");
         }
     });
     window.show();
 
-    std::thread([controls, first] { controls->set_status(first); }).join();
+    run_on_worker([controls, first] { controls->set_status(first); }, "the first status written");
     QTRY_VERIFY2(second_written, "the first status never reached the label");
     QTRY_COMPARE(status->text(), to_qstring(second));
 }

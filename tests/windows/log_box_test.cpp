@@ -2,6 +2,8 @@
 
 #include "windows/log_box.h"
 
+#include "hang_watchdog.h"
+
 #include <QClipboard>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -9,6 +11,8 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -82,9 +86,11 @@ private slots:
 private:
     // A log shown for each test, as the main window shows it.
     std::unique_ptr<ShownLog> shown_;
+    std::optional<HangWatchdog> watchdog_; // a test that hangs fails in seconds
 };
 void LogBoxTest::init()
 {
+    watchdog_.emplace(std::string("LogBoxTest::") + QTest::currentTestFunction() + " to end", std::chrono::seconds(20));
     shown_ = std::make_unique<ShownLog>();
     QVERIFY(QTest::qWaitForWindowExposed(&shown_->window));
 }
@@ -92,6 +98,7 @@ void LogBoxTest::init()
 void LogBoxTest::cleanup()
 {
     shown_.reset();
+    watchdog_.reset();
 }
 
 void LogBoxTest::linesScrolledAwayGiveBackTheirLayouts()

@@ -2,7 +2,11 @@
 
 #include "windows/log_lines.h"
 
+#include "hang_watchdog.h"
+
 #include <QtTest>
+
+#include <string>
 
 // Lines for the end of the log, grouped into paragraphs.
 class LogLinesTest : public QObject {
@@ -48,7 +52,12 @@ void LogLinesTest::groupsLinesIntoParagraphs()
     QFETCH(QString, text);
     QFETCH(qsizetype, open_length);
     QFETCH(QString, grouped);
-    QCOMPARE(group_log_lines(text, open_length, 8), grouped);
+    QString result;
+    {
+        const HangWatchdog watchdog(std::string("group_log_lines to return on row ") + QTest::currentDataTag());
+        result = group_log_lines(text, open_length, 8);
+    }
+    QCOMPARE(result, grouped);
 }
 
 QTEST_GUILESS_MAIN(LogLinesTest)
