@@ -150,13 +150,11 @@ void OuterSize::place(QSize outer, const std::optional<QMargins>& margins)
         centred_ = true;
     if (centred_ || !answered_ || moves_asked_ >= kMovesToAsk)
         return;
-    // A window manager that put the client where its frame's corner was
-    // asked for (i3 takes every place asked as the client's) is asked for
-    // the client's place from then on, and one that put the frame where the
-    // client's corner was asked for, the frame's.
-    if (moves_asked_ > 0 && at == last_asked_ - corner_to_client)
-        client_place_asked_ = true;
-    else if (moves_asked_ > 0 && at == last_asked_)
+    // A window manager that names no frame is asked for the client's place,
+    // as i3 takes every place asked; one that then puts the frame where the
+    // client's corner was asked for is asked for the frame's again. One that
+    // names its frame is always asked for the frame's corner.
+    if (client_place_asked_ && moves_asked_ > 0 && at == last_asked_)
         client_place_asked_ = false;
     const QPoint asked = client_place_asked_ ? target + corner_to_client : target;
     ++moves_asked_;
