@@ -227,6 +227,21 @@ class ContinuousRunTest(DesktopTestCase):
         for line in lines[len(day):]:
             self.assertRegex(line, rf"^连接 127\.0\.0\.1:{listener.port} 成功 延迟: \d+ ms$")
 
+    def type_target(self, app, text):
+        """Types the target and reads it back through the clipboard: on a busy
+        machine a typed key can be lost, and a target without its ":" makes
+        a click do nothing."""
+        for _ in range(3):
+            self.desktop.replace_text(app.main, TARGET_BOX, text)
+            self.desktop.set_clipboard("(not copied)")
+            self.desktop.key("ctrl+a")
+            self.desktop.key("ctrl+c")
+            typed = wait_until(lambda: (copied := self.desktop.clipboard()) != b"(not copied)" and copied,
+                               what="the target on the clipboard")
+            if typed == text.encode():
+                return
+        self.fail(f"the target box holds {typed!r}, not {text!r}")
+
     def test_closing_the_window_while_a_probe_waits_on_a_black_hole_ends_the_program_at_once(self):
         for continuous in (False, True):
             with self.subTest("continuous run" if continuous else "single probe"):
@@ -239,7 +254,7 @@ class ContinuousRunTest(DesktopTestCase):
     def close_during_a_connect_to_the_black_hole(self, app, continuous):
         if continuous:
             self.desktop.click(app.main, *CONTINUOUS_BOX)
-        self.desktop.replace_text(app.main, TARGET_BOX, f"{BLACK_HOLE}:80")
+        self.type_target(app, f"{BLACK_HOLE}:80")
         self.desktop.click(app.main, *PING_BUTTON)
         wait_until(lambda: connects_under_way(BLACK_HOLE) == 1, what="a connect under way to the black hole")
         watch = UnmapWatch(self.desktop, app.main)
