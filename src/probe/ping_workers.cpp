@@ -46,7 +46,8 @@ bool PingWorkers::start(std::shared_ptr<RunControls> controls)
     try {
         Worker& worker = *workers_.emplace_back(std::make_unique<Worker>());
         try {
-            worker.thread = std::thread(run_worker, std::move(controls), std::cref(worker.stop), std::ref(worker.ended));
+            worker.thread =
+                std::thread(run_worker, std::move(controls), std::cref(worker.stop), std::ref(worker.ended));
         } catch (const std::system_error&) {
             workers_.pop_back();
             throw;

@@ -6,7 +6,6 @@
 #include "probe/tick_clock.h"
 
 #include <gtest/gtest.h>
-
 #include <poll.h>
 
 #include <chrono>

@@ -38,8 +38,8 @@ void HangWatchdog::watch()
     while (!done_) {
         if (changed_.wait_until(lock, deadline_) == std::cv_status::timeout && !done_
             && std::chrono::steady_clock::now() >= deadline_) {
-            std::fprintf(stderr, "hang: waited %.1f s for %s\n", std::chrono::duration<double>(limit_).count(),
-                         what_.c_str());
+            std::fprintf(
+                stderr, "hang: waited %.1f s for %s\n", std::chrono::duration<double>(limit_).count(), what_.c_str());
             std::fflush(stderr);
             std::_Exit(EXIT_FAILURE);
         }
