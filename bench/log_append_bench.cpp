@@ -7,6 +7,7 @@
 // The two logs take turns in short rounds and each cost is the median round,
 // so that other load on the machine weighs on both alike.
 
+#include "probe/ping_workers.h"
 #include "windows/log_box.h"
 #include "windows/main_window.h"
 #include "windows/main_window_names.h"
@@ -42,7 +43,8 @@ double microseconds_per_append(LogBox* log, int appends)
 // A main window in continuous mode, its log shown and holding `lines` lines.
 LogBox* filled_log(int lines)
 {
-    auto* window = new MainWindow; // lives until the program ends
+    static PingWorkers workers;             // no PING is clicked here
+    auto* window = new MainWindow(workers); // lives until the program ends
     window->show();
     window->findChild<QCheckBox*>(QString::fromUtf8(names::kContinuousBox))->click();
     auto* log = window->findChild<LogBox*>(QString::fromUtf8(names::kLog));

@@ -51,9 +51,11 @@ int main(int argc, char** argv)
         if (controls.log.size() >= static_cast<std::size_t>(seconds))
             controls.caption_text = kCaptionStart; // a stop click: the run ends after this probe
     };
-    SystemProbeNetwork network;
-    SteadyTickClock clock;
-    PingContext context{controls, network, clock};
+    // Waiting as a worker waits: on its stop signal.
+    StopSignal stop;
+    SystemProbeNetwork network(stop);
+    SteadyTickClock clock(stop);
+    PingContext context{controls, network, clock, stop};
 
     const double cpu_before = cpu_seconds();
     const auto wall_before = std::chrono::steady_clock::now();

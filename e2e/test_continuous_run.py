@@ -1,14 +1,79 @@
 # SPDX-License-Identifier: MIT
 """Continuous PING: a probe a second with a running log, until stopped."""
 
+import os
 import re
 import subprocess
+import threading
 import time
 import unittest
 
 from harness import DesktopTestCase, run_inside_network_namespace, wait_until
 from loopback_peers import AcceptAndCloseListener, ClosedPort, tcp_counters
 from places import CONTINUOUS_BOX, LOG_BOX, PING_BUTTON, TARGET_BOX
+
+
+# A host on a link whose far end has no address: every packet to it is
+# swallowed, so a connect to it stays under way for minutes.
+BLACK_HOLE = "10.78.0.2"
+
+
+def setUpModule():
+    hole_ns = os.environ["KELVANE_NETNS"] + "-hole"
+    for command in (
+        ["ip", "netns", "add", hole_ns],
+        ["ip", "link", "add", "bh0", "type", "veth", "peer", "name", "bh1", "netns", hole_ns],
+        ["ip", "addr", "add", "10.78.0.1/24", "dev", "bh0"],
+        ["ip", "link", "set", "bh0", "up"],
+        ["ip", "-n", hole_ns, "link", "set", "bh1", "up"],
+    ):
+        subprocess.run(command, check=True)
+    mac = subprocess.run(["ip", "-n", hole_ns, "-br", "link", "show", "bh1"], capture_output=True,
+                         text=True, check=True).stdout.split()[2]
+    subprocess.run(["ip", "neigh", "add", BLACK_HOLE, "lladdr", mac, "dev", "bh0", "nud", "permanent"], check=True)
+
+
+def tearDownModule():
+    subprocess.run(["ip", "netns", "del", os.environ["KELVANE_NETNS"] + "-hole"], check=False)
+
+
+def connects_under_way(host):
+    """The connects of this namespace still waiting for their peer's answer."""
+    out = subprocess.run(["ss", "-Htn", "state", "syn-sent", "dst", host], capture_output=True, text=True,
+                         check=True).stdout
+    return len(out.splitlines())
+
+
+class UnmapWatch:
+    """Notes when a window leaves the screen, as the X server tells it
+    (xev's structure events), read as they come."""
+
+    def __init__(self, desktop, window):
+        self.gone_at = None
+        self._xev = subprocess.Popen(["xev", "-id", window, "-event", "structure", "-event", "property"],
+                                     env=desktop.env, stdout=subprocess.PIPE, text=True, bufsize=1)
+        self._marked = threading.Event()
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+        # A property set on the window shows that xev is listening.
+        wait_until(lambda: self._mark(desktop, window), timeout=10, what="xev to watch the window")
+
+    def _mark(self, desktop, window):
+        desktop.run(["xprop", "-id", window, "-f", "KELVANE_E2E_MARK", "8s", "-set", "KELVANE_E2E_MARK", "1"])
+        return self._marked.wait(0.2)
+
+    def _read(self):
+        for line in self._xev.stdout:
+            if line.startswith("PropertyNotify"):
+                self._marked.set()
+            elif self.gone_at is None and line.startswith(("UnmapNotify", "DestroyNotify")):
+                self.gone_at = time.monotonic()
+
+    def close(self):
+        self._xev.kill()
+        self._xev.wait()
+        self._reader.join(5)
+        self._xev.stdout.close()
 
 
 class ContinuousRunTest(DesktopTestCase):
@@ -161,6 +226,53 @@ class ContinuousRunTest(DesktopTestCase):
         self.assertTrue(lines[:len(day)] == day, "the pasted day changed")
         for line in lines[len(day):]:
             self.assertRegex(line, rf"^连接 127\.0\.0\.1:{listener.port} 成功 延迟: \d+ ms$")
+
+    def type_target(self, app, text):
+        """Types the target and reads it back through the clipboard: on a busy
+        machine a typed key can be lost, and a target without its ":" makes
+        a click do nothing."""
+        for _ in range(3):
+            self.desktop.replace_text(app.main, TARGET_BOX, text)
+            self.desktop.set_clipboard("(not copied)")
+            self.desktop.key("ctrl+a")
+            self.desktop.key("ctrl+c")
+            typed = wait_until(lambda: (copied := self.desktop.clipboard()) != b"(not copied)" and copied,
+                               what="the target on the clipboard")
+            if typed == text.encode():
+                return
+        self.fail(f"the target box holds {typed!r}, not {text!r}")
+
+    def test_closing_the_window_while_a_probe_waits_on_a_black_hole_ends_the_program_at_once(self):
+        for continuous in (False, True):
+            with self.subTest("continuous run" if continuous else "single probe"):
+                app = self.start()
+                try:
+                    self.close_during_a_connect_to_the_black_hole(app, continuous)
+                finally:
+                    app.kill()  # a program that outlived the test ends here, with its connect
+
+    def close_during_a_connect_to_the_black_hole(self, app, continuous):
+        if continuous:
+            self.desktop.click(app.main, *CONTINUOUS_BOX)
+        self.type_target(app, f"{BLACK_HOLE}:80")
+        self.desktop.click(app.main, *PING_BUTTON)
+        wait_until(lambda: connects_under_way(BLACK_HOLE) == 1, what="a connect under way to the black hole")
+        watch = UnmapWatch(self.desktop, app.main)
+        self.addCleanup(watch.close)
+        self.desktop.focus(app.main)
+        self.desktop.key("Escape")
+        status = app.proc.wait(timeout=5)
+        ended_at = time.monotonic()
+        self.assertEqual(status, 0)
+        app.wait()  # what it wrote, read to the end
+        wait_until(lambda: watch.gone_at is not None, timeout=5, what="the window's unmap from xev")
+        after_ms = (ended_at - watch.gone_at) * 1000
+        print(f"\n{'continuous run' if continuous else 'single probe'}: the program ended "
+              f"{after_ms:.0f} ms after its window left the screen", flush=True)
+        # About 30 ms on a quiet machine; the bound leaves room for a busy one
+        # and still sits far below a connect's minutes or a run's second.
+        self.assertLess(after_ms, 500, "the program outlived its last window")
+        self.assertEqual(app.stderr, b"")
 
     def test_closing_the_window_during_a_run_ends_the_program(self):
         listener = AcceptAndCloseListener()

@@ -7,6 +7,7 @@
 // beyond the room is cut at the control's edge; a full-width colon's advance
 // may run past it, its ink may not.
 
+#include "probe/ping_workers.h"
 #include "silent_site_devices.h"
 #include "text_room.h"
 #include "windows/main_window.h"
@@ -64,7 +65,8 @@ int main(int argc, char* argv[])
     print({{QStringLiteral("desktop_font"), QFontInfo(desktop).family()},
            {QStringLiteral("asked_for"), desktop.family()},
            {QStringLiteral("points"), desktop.pointSizeF()}});
-    MainWindow main_window;
+    PingWorkers workers;
+    MainWindow main_window(workers);
     SilentPresenter presenter;
     SilentOpener opener;
     SiteWindow site_window(presenter, opener);

@@ -35,9 +35,11 @@ double ms_between(std::chrono::steady_clock::time_point from, std::chrono::stead
 int probe_once(const std::vector<Text>& parts)
 {
     FakeControls controls;
-    SystemProbeNetwork network;
-    SteadyTickClock clock;
-    PingContext context{controls, network, clock};
+    // Connecting and waiting as a worker does: with a stop signal to poll.
+    StopSignal stop;
+    SystemProbeNetwork network(stop);
+    SteadyTickClock clock(stop);
+    PingContext context{controls, network, clock, stop};
 
     const ProbeResult result = run_probe(context, parts);
     const Text status = controls.statuses.empty() ? Text() : controls.statuses.back();
@@ -54,9 +56,10 @@ int run_continuously(const std::vector<Text>& parts, int probes)
         if (controls.log.size() >= static_cast<std::size_t>(probes))
             controls.caption_text = kCaptionStart; // a stop click: the run ends after this probe
     };
-    RecordingProbeNetwork network;
-    SteadyTickClock clock;
-    PingContext context{controls, network, clock};
+    StopSignal stop;
+    RecordingProbeNetwork network(stop);
+    SteadyTickClock clock(stop);
+    PingContext context{controls, network, clock, stop};
 
     continuous_run(context, parts);
 

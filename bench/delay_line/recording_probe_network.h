@@ -3,6 +3,7 @@
 #pragma once
 
 #include "probe/probe_network.h"
+#include "probe/stop_signal.h"
 
 #include <chrono>
 #include <vector>
@@ -16,6 +17,8 @@ public:
         std::int32_t elapsed = 0;
         bool connected = false;
     };
+
+    explicit RecordingProbeNetwork(const StopSignal& stop) : system_(stop) {}
 
     Text lookup_host(const Text& name) override;
     bool timed_connect(const Text& address, std::int32_t port, std::int32_t& elapsed) override;

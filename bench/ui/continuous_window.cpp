@@ -8,9 +8,9 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-MainWindow* open_continuous_window(std::uint16_t port)
+MainWindow* open_continuous_window(PingWorkers& workers, std::uint16_t port)
 {
-    auto* window = new MainWindow;
+    auto* window = new MainWindow(workers);
     window->show();
     window->findChild<QLineEdit*>(QString::fromUtf8(main_window_names::kTarget))
         ->setText(QStringLiteral("127.0.0.1:%1").arg(port));

@@ -10,7 +10,7 @@
 #include "continuous_window.h"
 #include "counting_controls.h"
 #include "handover/controls_mirror.h"
-#include "probe/ping_worker.h"
+#include "probe/ping_workers.h"
 #include "probe/probe_texts.h"
 #include "single_probe_controls.h"
 #include "tick_lateness.h"
@@ -64,15 +64,16 @@ bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds lim
 // before (a run has logged its first line, the caption reads "开始" again), so
 // no run meets "开始" at its caption test, and all steps take far less than
 // the second before any run tests the caption again.
-void start_runs(const std::shared_ptr<RunControls>& window, const std::vector<std::shared_ptr<CountingControls>>& runs)
+void start_runs(PingWorkers& workers, const std::shared_ptr<RunControls>& window,
+                const std::vector<std::shared_ptr<CountingControls>>& runs)
 {
     for (std::size_t i = 0; i < runs.size(); ++i) {
         if (i > 0) {
-            start_ping_worker(window);
+            workers.start(window);
             if (!wait_until([&] { return window->caption() == kCaptionStart; }))
                 return;
         }
-        start_ping_worker(runs[i]);
+        workers.start(runs[i]);
         if (!wait_until([&] { return runs[i]->lines() > 0; }))
             return;
     }
@@ -86,7 +87,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     AcceptAndCloseListener listener;
 
-    MainWindow* window = open_continuous_window(listener.port());
+    // The bench ends with _Exit: its workers are never joined. The runs are
+    // started from a thread of their own, and PingWorkers serves one thread.
+    PingWorkers workers;
+    PingWorkers run_workers;
+    MainWindow* window = open_continuous_window(workers, listener.port());
     const auto* log = window->findChild<QPlainTextEdit*>(QString::fromUtf8(names::kLog));
     const std::shared_ptr<RunControls> controls = window->controls();
 
@@ -103,10 +108,10 @@ int main(int argc, char** argv)
 
     QTimer::singleShot(kSettle, window, [&] {
         lateness.start();
-        std::thread([controls, runs] { start_runs(controls, runs); }).detach();
+        std::thread([&run_workers, controls, runs] { start_runs(run_workers, controls, runs); }).detach();
         // All at once, on the UI thread, as a burst of clicks would start them.
         for (const auto& probe : probes)
-            start_ping_worker(probe);
+            workers.start(probe);
     });
     QTimer::singleShot(kSettle + kCountFrom, window, [&] { log_lines_from = log->document()->lineCount(); });
     QTimer::singleShot(kSettle + kCountTo, window, [&] { log_lines_to = log->document()->lineCount(); });

@@ -11,6 +11,7 @@
 #include "bench_exit.h"
 #include "continuous_window.h"
 #include "desktop/text_codec.h"
+#include "probe/ping_workers.h"
 #include "tick_lateness.h"
 #include "windows/log_box.h"
 #include "windows/main_window.h"
@@ -69,7 +70,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     AcceptAndCloseListener listener;
 
-    MainWindow* window = open_continuous_window(listener.port());
+    PingWorkers workers; // the bench ends with _Exit: never joined
+    MainWindow* window = open_continuous_window(workers, listener.port());
     auto* log = window->findChild<LogBox*>(QString::fromUtf8(names::kLog));
     settle();
 

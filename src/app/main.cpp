@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/display_check.h"
 #include "app/platform_choice.h"
+#include "probe/ping_workers.h"
 #include "windows/main_window.h"
 #include "windows/window_layout.h"
 
@@ -73,16 +74,21 @@ int main(int argc, char* argv[])
     if (!choose_platform_or_explain(answer_command_line(argc, argv)))
         return EXIT_FAILURE;
 
+    // Made before the application, so that it outlives every window.
+    PingWorkers workers;
     QApplication app(argc, argv);
     QApplication::setWindowIcon(kelvane_icon());
     QGuiApplication::setDesktopFileName(QStringLiteral(KELVANE_APP_ID));
 
-    auto* window = new MainWindow; // deletes itself when closed
+    auto* window = new MainWindow(workers); // deletes itself when closed, stopping its workers
     window->show();
     window->activateWindow();
 
     const int status = QApplication::exec();
-    // PING workers may still be blocked in a connect; they end with the
-    // process, before any static object is torn down under them.
-    std::_Exit(status);
+    // Every window has gone. The main window's workers were stopped when it
+    // closed (stopped again here, should the loop have ended another way);
+    // joined before the application goes, as no worker may outlive it.
+    workers.stop();
+    workers.join();
+    return status;
 }

@@ -22,18 +22,12 @@ void ControlsMirror::detach()
     unshown_log_.clear();
 }
 
-void ControlsMirror::throw_if_detached() const
-{
-    if (changes_ == nullptr)
-        throw ControlsGone{};
-}
-
 // Emitted under the mutex: detach() takes it before the window and its
 // MirrorChanges die. Qt drops a queued slot call whose receiver has been
 // destroyed.
 void ControlsMirror::signal_once(bool& signalled, void (MirrorChanges::*changed)())
 {
-    if (signalled)
+    if (signalled || changes_ == nullptr)
         return;
     signalled = true;
     (changes_->*changed)(); // emitted, queued to the UI thread
@@ -70,7 +64,6 @@ Text ControlsMirror::log_to_show()
 void ControlsMirror::set_caption(const Text& caption)
 {
     Lock lock(mutex_);
-    throw_if_detached();
     caption_ = caption;
     signal_once(caption_signalled_, &MirrorChanges::captionChanged);
 }
@@ -78,14 +71,12 @@ void ControlsMirror::set_caption(const Text& caption)
 Text ControlsMirror::target_text()
 {
     Lock lock(mutex_);
-    throw_if_detached();
     return target_;
 }
 
 Text ControlsMirror::update_caption(const CaptionRule& next)
 {
     Lock lock(mutex_);
-    throw_if_detached();
     const Text read = apply_caption_rule(caption_, next);
     if (caption_ != read)
         signal_once(caption_signalled_, &MirrorChanges::captionChanged);
@@ -95,14 +86,12 @@ Text ControlsMirror::update_caption(const CaptionRule& next)
 Text ControlsMirror::caption()
 {
     Lock lock(mutex_);
-    throw_if_detached();
     return caption_;
 }
 
 void ControlsMirror::set_status(const Text& status)
 {
     Lock lock(mutex_);
-    throw_if_detached();
     status_ = status;
     signal_once(status_signalled_, &MirrorChanges::statusChanged);
 }
@@ -110,7 +99,8 @@ void ControlsMirror::set_status(const Text& status)
 void ControlsMirror::append_to_log(const Text& line)
 {
     Lock lock(mutex_);
-    throw_if_detached();
+    if (changes_ == nullptr)
+        return; // no window left to show it
     unshown_log_.push_back(line);
     signal_once(log_signalled_, &MirrorChanges::logChanged);
 }

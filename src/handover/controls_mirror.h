@@ -15,7 +15,8 @@ class MirrorChanges;
 // the UI thread, whose slots take the latest values; more writes before they
 // run ride on the same signal. No read waits for the UI thread, and the UI
 // thread holds the lock only to copy a value. Once the window has detached,
-// every access throws ControlsGone.
+// writes are kept and signal nothing: the window has stopped its workers,
+// and one still finishing an access must not reach it.
 class ControlsMirror final : public RunControls {
 public:
     // UI thread only. `changes` belongs to the window and must outlive every
@@ -40,9 +41,8 @@ public:
 
 private:
     using Lock = std::lock_guard<std::mutex>;
-    void throw_if_detached() const; // mutex_ held
-    // One signal on its way per kind of value is enough. mutex_ held, which
-    // keeps `changes_` alive for the call.
+    // One signal on its way per kind of value is enough; none once detached.
+    // mutex_ held, which keeps `changes_` alive for the call.
     void signal_once(bool& signalled, void (MirrorChanges::*changed)());
 
     std::mutex mutex_;

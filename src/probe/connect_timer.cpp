@@ -4,16 +4,45 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-bool timed_connect(const Text& address, std::int32_t port, std::int32_t& elapsed, TickClock& clock)
+#include <cerrno>
+
+namespace {
+
+// Waits for the connect under way on `fd` to end, or for `stop`, whichever
+// comes first; yields whether the peer accepted. The socket's answer wins
+// when both are there.
+bool connect_outcome(int fd, const StopSignal* stop)
+{
+    // poll() passes over a negative descriptor: without a stop, only the socket.
+    pollfd watched[2] = {{fd, POLLOUT, 0}, {stop != nullptr ? stop->fd() : -1, POLLIN, 0}};
+    while (::poll(watched, 2, -1) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    if (watched[0].revents == 0)
+        return false; // stopped
+    int error = 0;
+    socklen_t length = sizeof error;
+    return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+}
+
+} // namespace
+
+bool timed_connect(const Text& address, std::int32_t port, std::int32_t& elapsed, TickClock& clock,
+                   const StopSignal* stop)
 {
     // Read in microseconds and rounded once at the end: two truncated
     // millisecond readings would be up to a whole millisecond off.
     const std::uint64_t t0 = clock.now_us();
 
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+    // Not blocking, so that a stop can end a connect that a silent peer
+    // would hold for minutes; the poll wakes on the peer's answer as the
+    // blocking connect did.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
 
     sockaddr_in peer{};
     peer.sin_family = AF_INET;
@@ -24,7 +53,10 @@ bool timed_connect(const Text& address, std::int32_t port, std::int32_t& elapsed
 
     bool connected = false;
     if (fd >= 0) {
-        connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0;
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0)
+            connected = true;
+        else if (errno == EINPROGRESS || errno == EINTR) // EINTR: the connect goes on regardless
+            connected = connect_outcome(fd, stop);
         ::close(fd);
     }
 
@@ -32,8 +64,8 @@ bool timed_connect(const Text& address, std::int32_t port, std::int32_t& elapsed
     return connected;
 }
 
-bool timed_connect(const Text& address, std::int32_t port, std::int32_t& elapsed)
+bool timed_connect(const Text& address, std::int32_t port, std::int32_t& elapsed, const StopSignal* stop)
 {
     SteadyTickClock clock;
-    return timed_connect(address, port, elapsed, clock);
+    return timed_connect(address, port, elapsed, clock, stop);
 }

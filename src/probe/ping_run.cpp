@@ -16,6 +16,8 @@ std::optional<Text> caption_after_click(const Text& caption)
 
 void ping_run(PingContext& context)
 {
+    if (context.stop.raised()) // the window went before the worker began
+        return;
     const Text target = context.controls.target_text();
     if (find_text(target, ":") == -1)
         return;

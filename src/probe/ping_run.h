@@ -12,5 +12,6 @@
 std::optional<Text> caption_after_click(const Text& caption);
 
 // What one click on the PING button does, on its own worker thread: one
-// probe, or a continuous run, or the end of one.
+// probe, or a continuous run, or the end of one. Nothing once the context's
+// stop is raised.
 void ping_run(PingContext& context);

@@ -12,5 +12,5 @@ Text SystemProbeNetwork::lookup_host(const Text& name)
 
 bool SystemProbeNetwork::timed_connect(const Text& address, std::int32_t port, std::int32_t& elapsed)
 {
-    return ::timed_connect(address, port, elapsed);
+    return ::timed_connect(address, port, elapsed, stop_);
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class StopSignal;
+
 // The two network operations a probe makes; tests put fakes in their place.
 class ProbeNetwork {
 public:
@@ -14,9 +16,17 @@ public:
     virtual bool timed_connect(const Text& address, std::int32_t port, std::int32_t& elapsed) = 0;
 };
 
-// The resolver and the blocking connect of the system.
+// The resolver and the connect of the system. Given a stop signal, a
+// connect under way ends, not connected, once it is raised; a lookup cannot
+// be cut short.
 class SystemProbeNetwork final : public ProbeNetwork {
 public:
+    SystemProbeNetwork() = default;
+    explicit SystemProbeNetwork(const StopSignal& stop) : stop_(&stop) {}
+
     Text lookup_host(const Text& name) override;
     bool timed_connect(const Text& address, std::int32_t port, std::int32_t& elapsed) override;
+
+private:
+    const StopSignal* stop_ = nullptr;
 };

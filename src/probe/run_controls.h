@@ -7,10 +7,6 @@
 #include <functional>
 #include <optional>
 
-// Thrown by a control access once the main window is gone, so that a run
-// that can no longer reach its controls ends quietly.
-struct ControlsGone {};
-
 // What a click makes of the PING button's caption: the caption to write, if
 // any, given the caption read.
 using CaptionRule = std::function<std::optional<Text>(const Text&)>;

@@ -23,6 +23,8 @@ ProbeResult run_probe(PingContext& context, const std::vector<Text>& parts)
 
     ProbeResult result;
     result.connected = context.network.timed_connect(address, port, result.elapsed);
-    context.controls.set_status(status_text(result));
+    // A stopped connect measured nothing, and nobody is left to read it.
+    if (!context.stop.raised())
+        context.controls.set_status(status_text(result));
     return result;
 }

@@ -4,6 +4,7 @@
 
 #include "probe/probe_network.h"
 #include "probe/run_controls.h"
+#include "probe/stop_signal.h"
 #include "probe/tick_clock.h"
 #include "text/gbk_text.h"
 
@@ -11,12 +12,14 @@
 #include <cstdint>
 #include <vector>
 
-// What a run works with: the controls it reports to, the network it probes
-// and the clock that paces it.
+// What a run works with: the controls it reports to, the network it probes,
+// the clock that paces it, and the signal that ends it when its window has
+// gone (the network's connects and the clock's sleeps end early on it).
 struct PingContext {
     RunControls& controls;
     ProbeNetwork& network;
     TickClock& clock;
+    const StopSignal& stop;
 };
 
 struct ProbeResult {
@@ -31,5 +34,6 @@ Text part_or_empty(const std::vector<Text>& parts, std::size_t index);
 Text status_text(const ProbeResult& result);
 
 // One probe of parts[0] (host) at parts[1] (port text); the status line shows
-// the outcome. A missing port text counts as empty.
+// the outcome, unless the stop was raised meanwhile. A missing port text
+// counts as empty.
 ProbeResult run_probe(PingContext& context, const std::vector<Text>& parts);

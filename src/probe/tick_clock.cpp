@@ -2,6 +2,8 @@
 
 #include "probe/tick_clock.h"
 
+#include "probe/stop_signal.h"
+
 #include <chrono>
 #include <thread>
 
@@ -20,5 +22,8 @@ std::uint64_t SteadyTickClock::now_us()
 
 void SteadyTickClock::sleep_ms(std::uint32_t ms)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    if (wake_ != nullptr)
+        wake_->wait_ms(ms);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }

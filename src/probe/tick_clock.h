@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class StopSignal;
+
 // A millisecond tick counter that wraps after 2^32 ms, a finer microsecond
 // counter that wraps after 2^64 us, and the sleep that goes with them. The
 // runs take one so that tests can drive time by hand.
@@ -15,12 +17,19 @@ public:
     virtual void sleep_ms(std::uint32_t ms) = 0;
 };
 
-// The monotonic clock of the system.
+// The monotonic clock of the system. Given a stop signal, its sleeps end
+// early once the signal is raised.
 class SteadyTickClock final : public TickClock {
 public:
+    SteadyTickClock() = default;
+    explicit SteadyTickClock(const StopSignal& wake) : wake_(&wake) {}
+
     std::uint32_t now_ms() override;
     std::uint64_t now_us() override;
     void sleep_ms(std::uint32_t ms) override;
+
+private:
+    const StopSignal* wake_ = nullptr;
 };
 
 // t1 - t0 modulo 2^32, read as signed: the true interval even when the

@@ -6,7 +6,7 @@
 #include "desktop/text_codec.h"
 #include "handover/controls_mirror.h"
 #include "handover/mirror_changes.h"
-#include "probe/ping_worker.h"
+#include "probe/ping_workers.h"
 #include "probe/probe_texts.h"
 #include "windows/banner_label.h"
 #include "windows/layout_texts.h"
@@ -39,7 +39,7 @@ QLabel* status_label(const Text& text, QWidget* parent)
 
 } // namespace
 
-MainWindow::MainWindow() : QWidget(nullptr, kWindowFlags)
+MainWindow::MainWindow(PingWorkers& workers) : QWidget(nullptr, kWindowFlags), workers_(workers)
 {
     outer_size_ = set_up_fixed_window(this, kMainCaption, kelvane_icon(), kOuterSize);
 
@@ -108,8 +108,10 @@ LogBox* MainWindow::log_box()
     return log_;
 }
 
+// Raises the stop and goes: the UI thread does not wait for a worker.
 MainWindow::~MainWindow()
 {
+    workers_.stop();
     controls_->detach();
 }
 
@@ -135,7 +137,7 @@ int MainWindow::outer_height() const
 
 void MainWindow::start_ping_worker()
 {
-    ::start_ping_worker(controls_);
+    workers_.start(controls_);
 }
 
 void MainWindow::apply_continuous_mode()

@@ -9,19 +9,22 @@
 class ControlsMirror;
 class LogBox;
 class OuterSize;
+class PingWorkers;
 class QCheckBox;
 class QLabel;
 class QPushButton;
 
 // The main window: a host:port box, the PING button with its status line and
 // log, and the two check boxes that switch continuous mode and always on top.
+// Each click starts a worker in `workers`, which must outlive the window;
+// when the window goes it stops them, and whoever owns them joins them.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr QSize kOuterSize{325, 140};
     static constexpr int kContinuousHeight = 297;
 
-    MainWindow();
+    explicit MainWindow(PingWorkers& workers);
     ~MainWindow() override;
 
     // The layer through which PING workers reach this window's controls.
@@ -50,4 +53,5 @@ private:
     LogBox* log_ = nullptr;               // 编辑框2, once made
     OuterSize* outer_size_ = nullptr;
     std::shared_ptr<ControlsMirror> controls_;
+    PingWorkers& workers_;
 };

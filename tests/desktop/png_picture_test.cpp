@@ -2,6 +2,7 @@
 
 #include "desktop/png_picture.h"
 
+#include "probe/ping_workers.h"
 #include "windows/banner_label.h"
 #include "windows/main_window.h"
 
@@ -43,7 +44,8 @@ void PngPictureTest::init()
 
 void PngPictureTest::theMainWindowOpensWithoutImageFormatPlugins()
 {
-    MainWindow window;
+    PingWorkers workers;
+    MainWindow window(workers);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY2(!image_format_plugin_loaded(), "opening the main window loaded an image-format plugin");
@@ -76,8 +78,9 @@ void PngPictureTest::picturesDecodeAtTheirOwnSize()
 
 void PngPictureTest::aPictureUsedTwiceIsDecodedOnce()
 {
-    MainWindow first;
-    MainWindow second;
+    PingWorkers workers;
+    MainWindow first(workers);
+    MainWindow second(workers);
     const QSize icon_size(64, 64);
     QVERIFY2(first.windowIcon().pixmap(icon_size).cacheKey() == second.windowIcon().pixmap(icon_size).cacheKey(),
              "two windows with the same icon hold two decoded copies of it");

@@ -8,6 +8,7 @@
 #include "handover/mirror_changes.h"
 #include "hang_watchdog.h"
 #include "probe/ping_run.h"
+#include "probe/ping_workers.h"
 #include "probe/probe_texts.h"
 #include "windows/main_window.h"
 #include "windows/main_window_names.h"
@@ -55,7 +56,7 @@ private slots:
     void eachBatchOfLogLinesAddsOnlyNewLines();
     void onlyOneOfManyRacingStartClicksStartsARun();
     void userTextInTheLogStaysAndLinesFollowIt();
-    void accessesAfterTheWindowIsGoneEndQuietly();
+    void accessesAfterTheWindowIsGoneAreServedQuietly();
 
 private:
     std::optional<HangWatchdog> watchdog_;
@@ -63,7 +64,8 @@ private:
 
 void ControlsMirrorTest::workerWritesReachTheWidgets()
 {
-    MainWindow window;
+    PingWorkers workers;
+    MainWindow window(workers);
     auto controls = window.controls();
     std::thread([controls] {
         controls->set_status(kStatusFailure);
@@ -112,7 +114,8 @@ void ControlsMirrorTest::aBurstOfWritesIsSignalledOnce()
 // A second PING that fails after one that succeeded.
 void ControlsMirrorTest::eachNewStatusReplacesTheShownOne()
 {
-    MainWindow window;
+    PingWorkers workers;
+    MainWindow window(workers);
     auto controls = window.controls();
     auto* status = find_control<QLabel>(window, names::kStatus);
     for (const Text& shown : {status_text({true, 16}), status_text({false, 3}), status_text({true, 7})}) {
@@ -151,7 +154,8 @@ void ControlsMirrorTest::aStatusWrittenWhileTheLabelUpdatesIsShown()
     const Text first = status_text({true, 16});
     const Text second = status_text({false, 0});
     bool second_written = false;
-    MainWindow window; // its layout goes before its children
+    PingWorkers workers;
+    MainWindow window(workers); // its layout goes before its children
     auto controls = window.controls();
     auto* status = find_control<QLabel>(window, names::kStatus);
     new CallbackLayout(&window, [&] {
@@ -170,7 +174,8 @@ void ControlsMirrorTest::aStatusWrittenWhileTheLabelUpdatesIsShown()
 
 void ControlsMirrorTest::targetTypedIsSeenByWorkers()
 {
-    MainWindow window;
+    PingWorkers workers;
+    MainWindow window(workers);
     auto* target = find_control<QLineEdit>(window, names::kTarget);
     target->setText(QStringLiteral("中文😀:８０"));
     Text seen;
@@ -180,7 +185,8 @@ void ControlsMirrorTest::targetTypedIsSeenByWorkers()
 
 void ControlsMirrorTest::concurrentAppendsKeepEveryLineWhole()
 {
-    MainWindow window;
+    PingWorkers ping_workers;
+    MainWindow window(ping_workers);
     auto controls = window.controls();
     constexpr int kWorkers = 16;
     constexpr int kLines = 200;
@@ -213,7 +219,8 @@ void ControlsMirrorTest::concurrentAppendsKeepEveryLineWhole()
 
 void ControlsMirrorTest::eachBatchOfLogLinesAddsOnlyNewLines()
 {
-    MainWindow window;
+    PingWorkers workers;
+    MainWindow window(workers);
     auto controls = window.controls();
     std::thread([controls] { controls->append_to_log("first\r\n"); }).join();
     QTRY_VERIFY2(window.findChild<QPlainTextEdit*>(names::kLog), "the first line made no log box");
@@ -230,7 +237,8 @@ void ControlsMirrorTest::eachBatchOfLogLinesAddsOnlyNewLines()
 
 void ControlsMirrorTest::onlyOneOfManyRacingStartClicksStartsARun()
 {
-    MainWindow window;
+    PingWorkers workers;
+    MainWindow window(workers);
     auto controls = window.controls();
     controls->set_caption(kCaptionStart);
     std::atomic<int> starts{0};
@@ -249,7 +257,8 @@ void ControlsMirrorTest::onlyOneOfManyRacingStartClicksStartsARun()
 
 void ControlsMirrorTest::userTextInTheLogStaysAndLinesFollowIt()
 {
-    MainWindow window;
+    PingWorkers workers;
+    MainWindow window(workers);
     QTest::mouseClick(
         find_control<QCheckBox>(window, names::kContinuousBox), Qt::LeftButton); // the log comes into view
     auto* log = find_control<QPlainTextEdit>(window, names::kLog);
@@ -264,32 +273,34 @@ void ControlsMirrorTest::userTextInTheLogStaysAndLinesFollowIt()
     QVERIFY(!log->textCursor().hasSelection());
 }
 
-void ControlsMirrorTest::accessesAfterTheWindowIsGoneEndQuietly()
+// A worker that the closing window has stopped may be in the middle of an
+// access: it is served whole, and nothing reaches the window that has gone.
+void ControlsMirrorTest::accessesAfterTheWindowIsGoneAreServedQuietly()
 {
     std::shared_ptr<ControlsMirror> controls;
     {
-        MainWindow window;
+        PingWorkers workers;
+        MainWindow window(workers);
         controls = window.controls();
+        find_control<QLineEdit>(window, names::kTarget)->setText(QStringLiteral("host:80"));
         controls->append_to_log("queued while the window still stands\r\n");
     }
-    int gone = 0;
+    Text target;
+    Text caption_read;
+    Text turned_from;
     std::thread([&] {
-        auto expect_gone = [&](auto access) {
-            try {
-                access();
-            } catch (const ControlsGone&) {
-                ++gone;
-            }
-        };
-        expect_gone([&] { controls->target_text(); });
-        expect_gone([&] { controls->caption(); });
-        expect_gone([&] { controls->set_caption(kCaptionStart); });
-        expect_gone([&] { controls->update_caption(caption_after_click); });
-        expect_gone([&] { controls->set_status(kStatusFailure); });
-        expect_gone([&] { controls->append_to_log("late\r\n"); });
+        target = controls->target_text();
+        controls->set_caption(kCaptionStart);
+        turned_from = controls->update_caption(caption_after_click);
+        caption_read = controls->caption();
+        controls->set_status(kStatusFailure);
+        controls->append_to_log("late\r\n");
     }).join();
-    QCOMPARE(gone, 6);
-    QTest::qWait(20); // anything still queued for the dead window must not run
+    QCOMPARE(target, Text("host:80"));
+    QCOMPARE(turned_from, kCaptionStart);
+    QCOMPARE(caption_read, kCaptionStop);
+    QCOMPARE(controls->log_to_show(), Text()); // no window to show lines to: none kept
+    QTest::qWait(20);                          // anything still queued for the dead window must not run
 }
 
 QTEST_MAIN(ControlsMirrorTest)

@@ -5,8 +5,14 @@
 #include "backlog_listener.h"
 #include "closed_port.h"
 #include "fakes.h"
+#include "full_backlog_listener.h"
+#include "hang_watchdog.h"
+#include "probe/stop_signal.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -55,6 +61,45 @@ TEST(TimedConnect, AnAddressThatDoesNotParseFails)
         EXPECT_FALSE(timed_connect(address, 80, elapsed));
         EXPECT_GE(elapsed, 0);
     }
+}
+
+TEST(TimedConnect, AStopNotRaisedChangesNothing)
+{
+    BacklogListener listener;
+    ClosedPort closed;
+    ASSERT_TRUE(listener.listening());
+    StopSignal stop;
+    std::int32_t elapsed = -1;
+    EXPECT_TRUE(timed_connect("127.0.0.1", listener.port(), elapsed, &stop));
+    EXPECT_GE(elapsed, 0);
+    EXPECT_FALSE(timed_connect("127.0.0.1", closed.port(), elapsed, &stop));
+}
+
+// A peer that never answers holds a connect for minutes; a stop ends it.
+TEST(TimedConnect, AStopEndsAConnectUnderWay)
+{
+    HangWatchdog watchdog("a connect to a silent peer to end on its stop");
+    FullBacklogListener silent;
+    StopSignal stop;
+    bool connected = true;
+    std::int32_t elapsed = -1;
+    std::thread prober([&] { connected = timed_connect("127.0.0.1", silent.port(), elapsed, &stop); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // well into the connect
+    stop.raise();
+    prober.join();
+    EXPECT_FALSE(connected);
+    EXPECT_GE(elapsed, 50) << "the connect was under way when the stop came";
+}
+
+TEST(TimedConnect, AStopRaisedBeforeEndsTheConnectAtOnce)
+{
+    HangWatchdog watchdog("a connect with its stop raised to end");
+    FullBacklogListener silent;
+    StopSignal stop;
+    stop.raise();
+    std::int32_t elapsed = -1;
+    EXPECT_FALSE(timed_connect("127.0.0.1", silent.port(), elapsed, &stop));
+    EXPECT_GE(elapsed, 0);
 }
 
 TEST(TimedConnect, ElapsedSurvivesAWrapOfTheCounter)

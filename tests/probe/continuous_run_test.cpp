@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WaitServingEvents, SleepsALittleMoreThanAskedWithoutPolling)
 {
     FakeClock clock(1000);
-    wait_serving_events(997, clock);
+    StopSignal stop;
+    wait_serving_events(997, clock, stop);
     EXPECT_EQ(clock.now, 1000u + 998u);
     EXPECT_LE(clock.readings, 3) << "a wait sleeps, it does not poll the clock";
 }
@@ -55,7 +56,8 @@ TEST(WaitServingEvents, NothingOrLessReturnsAtOnce)
 {
     for (std::int32_t ms : {0, -1, std::numeric_limits<std::int32_t>::min()}) {
         FakeClock clock;
-        wait_serving_events(ms, clock);
+        StopSignal stop;
+        wait_serving_events(ms, clock, stop);
         EXPECT_TRUE(clock.slept.empty());
     }
 }
@@ -64,9 +66,26 @@ TEST(WaitServingEvents, ACounterWrapNeitherCutsItShortNorMakesItEndless)
 {
     for (std::uint32_t start : {0xFFFFFFFFu - 500u, 0xFFFFFFFFu - 997u, 0xFFFFFFFFu}) {
         FakeClock clock(start);
-        wait_serving_events(997, clock);
+        StopSignal stop;
+        wait_serving_events(997, clock, stop);
         EXPECT_EQ(clock.now - start, 998u);
     }
+}
+
+TEST(WaitServingEvents, EndsOnceTheStopIsRaised)
+{
+    FakeClock clock;
+    StopSignal stop;
+    clock.during_sleep = [&] {
+        clock.now -= 500; // the sleep was cut short halfway
+        stop.raise();
+    };
+    wait_serving_events(997, clock, stop);
+    EXPECT_EQ(clock.slept.size(), 1u) << "a raised stop is not slept through";
+
+    FakeClock unslept;
+    wait_serving_events(997, unslept, stop);
+    EXPECT_TRUE(unslept.slept.empty());
 }
 
 class ContinuousRunTest : public ::testing::Test {
@@ -90,7 +109,8 @@ protected:
     FakeControls controls;
     FakeNetwork network;
     FakeClock clock;
-    PingContext context{controls, network, clock};
+    StopSignal stop;
+    PingContext context{controls, network, clock, stop};
     std::vector<Text> parts{"host", "80"};
 };
 
@@ -146,6 +166,34 @@ TEST_F(ContinuousRunTest, AStopFollowedByAStartBeforeTheNextTestKeepsTheRunGoing
     };
     continuous_run(context, parts);
     EXPECT_EQ(network.connects.size(), 3u);
+}
+
+// A stop ends the run wherever it lands, and nothing more is reported:
+// the window the reports were for has gone.
+TEST_F(ContinuousRunTest, AStopInTheWaitEndsTheRunWithNoFurtherProbe)
+{
+    clock.during_sleep = [this] {
+        if (clock.slept.size() == 2)
+            stop.raise();
+    };
+    continuous_run(context, parts);
+    EXPECT_EQ(network.connects.size(), 2u);
+    EXPECT_EQ(controls.log.size(), 2u);
+    EXPECT_EQ(clock.slept.size(), 2u);
+    EXPECT_EQ(controls.caption_text, kCaptionStop) << "a stop is no click: the caption stays";
+}
+
+TEST_F(ContinuousRunTest, AStopInAConnectEndsTheRunWithNoStatusOrLogLine)
+{
+    network.during_connect = [this](int probe) {
+        if (probe == 3)
+            stop.raise();
+    };
+    continuous_run(context, parts);
+    EXPECT_EQ(network.connects.size(), 3u);
+    EXPECT_EQ(controls.statuses.size(), 2u);
+    EXPECT_EQ(controls.log.size(), 2u);
+    EXPECT_EQ(clock.slept.size(), 2u);
 }
 
 TEST_F(ContinuousRunTest, TestsTheCaptionOnceBeforeEachProbe)

@@ -13,7 +13,8 @@
 #include <utility>
 #include <vector>
 
-// A clock that moves only when someone sleeps on it or sets it.
+// A clock that moves only when someone sleeps on it or sets it;
+// `during_sleep` runs inside each sleep, where a stop might land.
 class FakeClock final : public TickClock {
 public:
     explicit FakeClock(std::uint32_t start = 0) : now(start) {}
@@ -27,11 +28,14 @@ public:
     {
         slept.push_back(ms);
         now += ms;
+        if (during_sleep)
+            during_sleep();
     }
 
     std::uint32_t now;
     int readings = 0;
     std::vector<std::uint32_t> slept;
+    std::function<void()> during_sleep;
 };
 
 // The main window's controls, in memory, for one thread. Every report is

@@ -29,7 +29,8 @@ protected:
     FakeControls controls;
     FakeNetwork network;
     FakeClock clock;
-    PingContext context{controls, network, clock};
+    StopSignal stop;
+    PingContext context{controls, network, clock, stop};
 };
 
 TEST_F(PingRunTest, StatusTextsAreByteExact)
@@ -118,6 +119,30 @@ TEST_F(PingRunTest, StartCaptionBecomesStopAndRunsUntilItChanges)
     EXPECT_EQ(network.connects.size(), 2u);
     EXPECT_EQ(controls.log.size(), 2u);
     EXPECT_EQ(controls.caption_text, kCaptionStart);
+}
+
+// The window went before the worker began: whatever the caption, the
+// worker neither turns it nor probes.
+TEST_F(PingRunTest, AStoppedWorkerDoesNothing)
+{
+    controls.target = "host:80";
+    stop.raise();
+    for (const Text& caption : {kCaptionPing, kCaptionStart, kCaptionStop}) {
+        controls.caption_text = caption;
+        click();
+        EXPECT_EQ(controls.caption_text, caption);
+    }
+    EXPECT_TRUE(network.connects.empty());
+    EXPECT_TRUE(controls.statuses.empty());
+}
+
+TEST_F(PingRunTest, AProbeStoppedInItsConnectShowsNoStatus)
+{
+    controls.target = "host:80";
+    network.during_connect = [this](int) { stop.raise(); };
+    click();
+    EXPECT_EQ(network.connects.size(), 1u);
+    EXPECT_TRUE(controls.statuses.empty());
 }
 
 struct TargetCase {

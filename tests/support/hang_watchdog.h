@@ -4,51 +4,38 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
 
-// Turns a hang that no event loop can end (a thread that never joins, a
-// lock never released, a loop that never ends) into a failure in seconds:
-// unless it goes out of scope first, it prints what the test waited for and
-// ends the test process with status 1. Its own thread only waits and is
-// joined when it goes.
+// Turns a hang into a failure in seconds, not at ctest's time-out: when the
+// test has waited longer than the limit for what it last named, the program
+// ends at once with "waited 5 s for <what>" and status 1. A thread blocked
+// in a faulty join or connect cannot be freed, and the destructors after it
+// would only block again, so ending the program is the one way out. Made
+// first in a test, so that it also watches the destructors at its end.
 class HangWatchdog {
 public:
-    explicit HangWatchdog(std::string waited_for, std::chrono::seconds limit = std::chrono::seconds(10))
-        : watcher_([this, waited_for = std::move(waited_for), limit] {
-              std::unique_lock lock(mutex_);
-              if (!done_changed_.wait_for(lock, limit, [this] { return done_; })) {
-                  std::fprintf(stderr, "FAIL! hung for %lld s waiting for %s\n", static_cast<long long>(limit.count()),
-                               waited_for.c_str());
-                  std::fflush(stderr);
-                  std::_Exit(1);
-              }
-          })
-    {
-    }
-
-    ~HangWatchdog()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        done_changed_.notify_one();
-        watcher_.join();
-    }
-
+    explicit HangWatchdog(std::string what = "the test to end",
+                          std::chrono::milliseconds limit = std::chrono::seconds(5));
+    ~HangWatchdog();
     HangWatchdog(const HangWatchdog&) = delete;
     HangWatchdog& operator=(const HangWatchdog&) = delete;
 
+    // Names what the test waits for next; the limit counts from here.
+    void waiting_for(std::string what);
+
 private:
+    void watch();
+
     std::mutex mutex_;
-    std::condition_variable done_changed_;
+    std::condition_variable changed_;
+    std::string what_;
+    std::chrono::milliseconds limit_;
+    std::chrono::steady_clock::time_point deadline_;
     bool done_ = false;
-    std::thread watcher_; // last: starts once the rest is made
+    std::thread watcher_;
 };
 
 // Runs `work` on a thread of its own and joins it, within the watchdog's limit.

@@ -5,6 +5,7 @@
 #include "desktop/text_codec.h"
 #include "find_control.h"
 #include "handover/controls_mirror.h"
+#include "probe/ping_workers.h"
 #include "probe/probe_texts.h"
 #include "shown_text.h"
 #include "windows/main_window_names.h"
@@ -60,7 +61,8 @@ void MainWindowTest::startsInItsLayout()
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
 
-    MainWindow window;
+    PingWorkers workers;
+    MainWindow window(workers);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -74,7 +76,8 @@ void MainWindowTest::startsInItsLayout()
 
 void MainWindowTest::startsSingleAndAboveOtherWindows()
 {
-    MainWindow window;
+    PingWorkers workers;
+    MainWindow window(workers);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -94,7 +97,8 @@ void MainWindowTest::startsSingleAndAboveOtherWindows()
 
 void MainWindowTest::continuousModeGrowsTheWindowAndRenamesTheButton()
 {
-    MainWindow window;
+    PingWorkers workers;
+    MainWindow window(workers);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QPoint corner = window.frameGeometry().topLeft();
@@ -118,7 +122,8 @@ void MainWindowTest::continuousModeGrowsTheWindowAndRenamesTheButton()
 
 void MainWindowTest::logIsOutOfViewInSingleModeAndKeepsItsLines()
 {
-    MainWindow window;
+    PingWorkers workers;
+    MainWindow window(workers);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* box = find_control<QCheckBox>(window, names::kContinuousBox);
@@ -150,7 +155,8 @@ void MainWindowTest::logIsOutOfViewInSingleModeAndKeepsItsLines()
 
 void MainWindowTest::frontDisplayFollowsItsBox()
 {
-    MainWindow window;
+    PingWorkers workers;
+    MainWindow window(workers);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* box = find_control<QCheckBox>(window, names::kFrontBox);
@@ -179,7 +185,8 @@ void MainWindowTest::escapeClosesFromAnyControl()
 {
     QFETCH(QString, name);
     QFETCH(bool, continuous);
-    QPointer<MainWindow> window = new MainWindow; // deletes itself on close
+    PingWorkers workers;
+    QPointer<MainWindow> window = new MainWindow(workers); // deletes itself on close
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));
     if (continuous)
@@ -197,7 +204,8 @@ void MainWindowTest::escapeClosesFromAnyControl()
 
 void MainWindowTest::enterInTheLogInsertsALineBreak()
 {
-    MainWindow window;
+    PingWorkers workers;
+    MainWindow window(workers);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QTest::mouseClick(find_control<QCheckBox>(window, names::kContinuousBox), Qt::LeftButton);

@@ -3,7 +3,10 @@
 #include "backlog_listener.h"
 #include "closed_port.h"
 #include "find_control.h"
+#include "full_backlog_listener.h"
 #include "handover/controls_mirror.h"
+#include "hang_watchdog.h"
+#include "probe/ping_workers.h"
 #include "probe/probe_texts.h"
 #include "windows/main_window.h"
 #include "windows/main_window_names.h"
@@ -27,7 +30,8 @@ private slots:
     void singleProbeShowsItsOutcome_data();
     void singleProbeShowsItsOutcome();
     void continuousRunLogsUntilTheSecondClick();
-    void runEndsQuietlyWhenTheWindowCloses();
+    void closingTheWindowStopsItsWorkers_data();
+    void closingTheWindowStopsItsWorkers();
 };
 
 void PingWorkerTest::singleProbeShowsItsOutcome_data()
@@ -46,7 +50,8 @@ void PingWorkerTest::singleProbeShowsItsOutcome()
     ClosedPort closed;
     const int port = listening ? listener.port() : closed.port();
 
-    MainWindow window;
+    PingWorkers workers;
+    MainWindow window(workers);
     find_control<QLineEdit>(window, names::kTarget)->setText(QStringLiteral("127.0.0.1:%1").arg(port));
     auto* status = find_control<QLabel>(window, names::kStatus);
     QTest::mouseClick(find_control<QPushButton>(window, names::kPingButton), Qt::LeftButton);
@@ -62,7 +67,8 @@ void PingWorkerTest::singleProbeShowsItsOutcome()
 void PingWorkerTest::continuousRunLogsUntilTheSecondClick()
 {
     BacklogListener listener;
-    MainWindow window;
+    PingWorkers workers;
+    MainWindow window(workers);
     find_control<QLineEdit>(window, names::kTarget)->setText(QStringLiteral("127.0.0.1:%1").arg(listener.port()));
     QTest::mouseClick(find_control<QCheckBox>(window, names::kContinuousBox), Qt::LeftButton);
     auto* button = find_control<QPushButton>(window, names::kPingButton);
@@ -79,22 +85,40 @@ void PingWorkerTest::continuousRunLogsUntilTheSecondClick()
              qPrintable(log->toPlainText()));
 }
 
-void PingWorkerTest::runEndsQuietlyWhenTheWindowCloses()
+void PingWorkerTest::closingTheWindowStopsItsWorkers_data()
 {
+    QTest::addColumn<bool>("silentPeer");
+    QTest::newRow("a run in its connect to a peer that never answers") << true;
+    QTest::newRow("a run in its wait between probes") << false;
+}
+
+// The window only raises the stop as it goes; the owner of the workers
+// joins them, here as main() does once the windows have closed.
+void PingWorkerTest::closingTheWindowStopsItsWorkers()
+{
+    QFETCH(bool, silentPeer);
+    HangWatchdog watchdog("a run to start");
     BacklogListener listener;
+    FullBacklogListener silent;
+    const int port = silentPeer ? silent.port() : listener.port();
+    PingWorkers workers;
     std::shared_ptr<ControlsMirror> controls;
     {
-        MainWindow window;
+        MainWindow window(workers);
         controls = window.controls();
-        find_control<QLineEdit>(window, names::kTarget)->setText(QStringLiteral("127.0.0.1:%1").arg(listener.port()));
+        find_control<QLineEdit>(window, names::kTarget)->setText(QStringLiteral("127.0.0.1:%1").arg(port));
         QTest::mouseClick(find_control<QCheckBox>(window, names::kContinuousBox), Qt::LeftButton);
-        for (int i = 0; i < 3; ++i) // start, stop, start: a run goes on
-            QTest::mouseClick(find_control<QPushButton>(window, names::kPingButton), Qt::LeftButton);
-        QTRY_VERIFY(!find_control<QPlainTextEdit>(window, names::kLog)->toPlainText().isEmpty());
+        QTest::mouseClick(find_control<QPushButton>(window, names::kPingButton), Qt::LeftButton);
+        QTRY_COMPARE(controls->caption(), kCaptionStop);
+        if (!silentPeer) {
+            watchdog.waiting_for("the run's first log line");
+            QTRY_VERIFY(!find_control<QPlainTextEdit>(window, names::kLog)->toPlainText().isEmpty());
+        }
     }
-    // The run's next access finds the window gone and ends; the layer stays
-    // alive only through the workers that still hold it.
-    QTRY_VERIFY_WITH_TIMEOUT(controls.use_count() == 1, 3000);
+    watchdog.waiting_for("the stopped workers to be joined");
+    workers.join();
+    QCOMPARE(workers.reap(), std::size_t{0});
+    QVERIFY2(controls.use_count() == 1, "a joined worker still holds the window's controls");
 }
 
 QTEST_MAIN(PingWorkerTest)

@@ -6,6 +6,7 @@
 #include "desktop/url_opener.h"
 #include "find_control.h"
 #include "gbk_from_utf8.h"
+#include "probe/ping_workers.h"
 #include "qt_test_support.h"
 #include "scripted_peer.h"
 #include "shown_text.h"
@@ -238,7 +239,8 @@ void SiteWindowTest::openingRightAfterACloseGivesAFreshWindow_data()
 void SiteWindowTest::openingRightAfterACloseGivesAFreshWindow()
 {
     QFETCH(bool, minimised);
-    MainWindow main_window;
+    PingWorkers workers;
+    MainWindow main_window(workers);
     auto* site_button = find_control<QPushButton>(main_window, main_names::kSiteButton);
     QTest::mouseClick(site_button, Qt::LeftButton);
     QPointer<QWidget> closed = open_site_windows().value(0);
