@@ -5,6 +5,7 @@
 #include "find_control.h"
 #include "handover/controls_mirror.h"
 #include "probe/probe_texts.h"
+#include "qt_test_support.h"
 #include "windows/main_window.h"
 #include "windows/main_window_names.h"
 
@@ -51,7 +52,7 @@ void PingWorkerTest::singleProbeShowsItsOutcome()
     auto* status = find_control<QLabel>(window, names::kStatus);
     QTest::mouseClick(find_control<QPushButton>(window, names::kPingButton), Qt::LeftButton);
 
-    QTRY_VERIFY(status->text().startsWith(shown));
+    WAIT_VERIFY(status->text().startsWith(shown));
     if (listening)
         QVERIFY2(status->text().endsWith(QStringLiteral("Ms")), qPrintable(status->text()));
     QCOMPARE(find_control<QPushButton>(window, names::kPingButton)->text(), QStringLiteral("PING"));
@@ -69,10 +70,10 @@ void PingWorkerTest::continuousRunLogsUntilTheSecondClick()
     auto* log = find_control<QPlainTextEdit>(window, names::kLog);
 
     QTest::mouseClick(button, Qt::LeftButton);
-    QTRY_COMPARE(button->text(), QStringLiteral("停止"));
-    QTRY_COMPARE(log->toPlainText().count(u'\n'), 1); // one line and the empty one after it
+    WAIT_COMPARE(button->text(), QStringLiteral("停止"));
+    WAIT_COMPARE(log->toPlainText().count(u'\n'), 1); // one line and the empty one after it
     QTest::mouseClick(button, Qt::LeftButton);
-    QTRY_COMPARE(button->text(), QStringLiteral("开始"));
+    WAIT_COMPARE(button->text(), QStringLiteral("开始"));
     QTest::qWait(1300);
     QCOMPARE(log->toPlainText().count(u'\n'), 1);
     QVERIFY2(log->toPlainText().startsWith(QStringLiteral("连接 127.0.0.1:%1 成功 延迟: ").arg(listener.port())),
@@ -90,11 +91,12 @@ void PingWorkerTest::runEndsQuietlyWhenTheWindowCloses()
         QTest::mouseClick(find_control<QCheckBox>(window, names::kContinuousBox), Qt::LeftButton);
         for (int i = 0; i < 3; ++i) // start, stop, start: a run goes on
             QTest::mouseClick(find_control<QPushButton>(window, names::kPingButton), Qt::LeftButton);
-        QTRY_VERIFY(!find_control<QPlainTextEdit>(window, names::kLog)->toPlainText().isEmpty());
+        WAIT_VERIFY(!find_control<QPlainTextEdit>(window, names::kLog)->toPlainText().isEmpty());
     }
     // The run's next access finds the window gone and ends; the layer stays
     // alive only through the workers that still hold it.
-    QTRY_VERIFY_WITH_TIMEOUT(controls.use_count() == 1, 3000);
+    QVERIFY2(wait_until([&] { return controls.use_count() == 1; }, std::chrono::seconds(3)),
+             "a worker still holds the controls");
 }
 
 QTEST_MAIN(PingWorkerTest)
