@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: MIT
 """Prints, as JSON, the accessible objects of the running Kelvane as a screen
-reader sees them: one {"role", "name", "text", "depth"} per object."""
+reader sees them: one {"role", "role_name", "name", "text", "depth", "states"}
+per object. The role is pyatspi's number (pyatspi.ROLE_PUSH_BUTTON, ...): its
+name changes between at-spi2-core releases ("push button", then "button")."""
 
 import json
 import sys
@@ -20,7 +22,7 @@ def text_of(node):
 def walk(node, depth, out):
     if node is None or depth > 12:
         return
-    out.append({"role": node.getRoleName(), "name": node.name, "text": text_of(node),
+    out.append({"role": int(node.getRole()), "role_name": node.getRoleName(), "name": node.name, "text": text_of(node),
                 "depth": depth, "states": [pyatspi.stateToString(s) for s in node.getState().getStates()]})
     for child in node:
         walk(child, depth + 1, out)

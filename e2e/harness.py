@@ -315,8 +315,23 @@ class Desktop:
 
     # --- windows -----------------------------------------------------------
 
-    def windows(self, title_regex):
-        return self.run(["xdotool", "search", "--onlyvisible", "--name", title_regex]).split()
+    # WM_CLASS's instance name of Kelvane's windows. A window is found by it,
+    # or by our process where that is known, as well as by its title: mutter
+    # 44 and later frame windows from a client of its own (class
+    # "mutter-x11-frames") whose frame window carries the client's title.
+    CLIENT_NAME = "kelvane"
+
+    def windows(self, title_regex, pid=None):
+        """Kelvane's shown windows whose title matches, of process pid if given."""
+        args = ["xdotool", "search", "--all", "--onlyvisible", "--name", title_regex]
+        if pid is not None:
+            args[3:3] = ["--pid", str(pid)]
+        return [window for window in self.run(args).split() if self.client_name(window) == self.CLIENT_NAME]
+
+    def client_name(self, window):
+        """The instance name in the window's WM_CLASS."""
+        name = re.search(r'= "([^"]*)"', self.run(["xprop", "-id", window, "WM_CLASS"]))
+        return name.group(1) if name else ""
 
     def window_list(self):
         """Every named window on the display with its place and size, and the
@@ -331,8 +346,8 @@ class Desktop:
         managed = self.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], timeout=10).strip()
         return "\n".join(named + [managed or "(no _NET_CLIENT_LIST_STACKING)"])
 
-    def find_window(self, title_regex, timeout=10.0):
-        return wait_until(lambda: next(iter(self.windows(title_regex)), None), timeout,
+    def find_window(self, title_regex, timeout=10.0, pid=None):
+        return wait_until(lambda: next(iter(self.windows(title_regex, pid)), None), timeout,
                           what=f"window {title_regex!r}")
 
     def client_geometry(self, window):
@@ -420,20 +435,41 @@ class Desktop:
 
     def message_box_text(self, timeout=20.0):
         """The text of the program's open "信息：" box, read through AT-SPI."""
+        import pyatspi  # Debian's python3 has it; only the accessibility tests need it
+
         def read():
             objects = self.accessible_objects()
             for index, box in enumerate(objects):
-                if box["role"] == "alert" and box["name"] == "信息：":
+                if box["role"] == pyatspi.ROLE_ALERT and box["name"] == "信息：":
                     for inner in objects[index + 1:]:
                         if inner["depth"] <= box["depth"]:
                             break
-                        if inner["role"] == "label" and inner["name"]:
+                        if inner["role"] == pyatspi.ROLE_LABEL and inner["name"]:
                             return inner["name"]
             return None
         return wait_until(read, timeout, interval=0.2, what="a message box")
 
-    def screenshot(self, path):
-        self.run(["/usr/bin/import", "-window", "root", path], check=True)
+    def screenshot(self, path, window="root"):
+        """A picture of the window once it has been painted: taken again
+        until two in a row agree and it is not all black. A window manager
+        without compositing hands over what the server holds, and an area
+        not yet painted (or painted over just then) shows black."""
+        previous = None
+
+        def settled():
+            nonlocal previous
+            self.run(["/usr/bin/import", "-window", window, path], check=True)
+            with open(path, "rb") as picture:
+                current = picture.read()
+            if current == previous and not self._all_black(path):
+                return True
+            previous = current
+            return False
+        wait_until(settled, timeout=10, interval=0.1, what=f"a painted picture of {window}")
+
+    def _all_black(self, path):
+        brightest = self.run(["/usr/bin/convert", path, "-format", "%[max]", "info:"])
+        return brightest.strip() in ("0", "")
 
 
 class Kelvane:
@@ -453,7 +489,7 @@ class Kelvane:
         for reader in self._readers:
             reader.start()
         try:
-            self.main = desktop.find_window(r"^Kelvane ")
+            self.main = desktop.find_window(r"^Kelvane ", pid=self.proc.pid)
         except AssertionError as failure:
             report = self.report()
             self.kill()

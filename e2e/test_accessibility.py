@@ -4,9 +4,15 @@
 import re
 import unittest
 
+import pyatspi
+
 from harness import DesktopTestCase, wait_until
 from loopback_peers import AcceptAndCloseListener
 from places import CHECK_BUTTON, CONTINUOUS_BOX, FRONT_BOX, PING_BUTTON, SITE_BUTTON, TARGET_BOX
+
+
+# By pyatspi's numbers: the names of roles change between at-spi2-core releases.
+BUTTON, CHECK_BOX, LABEL, TEXT = pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_LABEL, pyatspi.ROLE_TEXT
 
 
 def find(objects, role, name=None):
@@ -19,19 +25,19 @@ class AccessibilityTest(DesktopTestCase):
     def test_every_control_is_announced_by_what_it_shows_or_what_it_is(self):
         app = self.start()
         objects = self.desktop.accessible_objects()
-        for role, name in (("push button", "PING"), ("push button", "检测网站存活"),
-                           ("check box", "持续PING"), ("check box", "前端显示"),
-                           ("label", "IP:端口"), ("label", "Kelvane"),
-                           ("text", "IP:端口")):
-            with self.subTest(role=role, name=name):
+        for role, name in ((BUTTON, "PING"), (BUTTON, "检测网站存活"),
+                           (CHECK_BOX, "持续PING"), (CHECK_BOX, "前端显示"),
+                           (LABEL, "IP:端口"), (LABEL, "Kelvane"),
+                           (TEXT, "IP:端口")):
+            with self.subTest(role=str(role), name=name):
                 self.assertEqual(len(find(objects, role, name)), 1)
-        self.assertEqual(find(objects, "text", "IP:端口")[0]["text"], "www.example.com:80")
-        self.assertIn("checked", find(objects, "check box", "前端显示")[0]["states"])
-        self.assertNotIn("checked", find(objects, "check box", "持续PING")[0]["states"])
+        self.assertEqual(find(objects, TEXT, "IP:端口")[0]["text"], "www.example.com:80")
+        self.assertIn("checked", find(objects, CHECK_BOX, "前端显示")[0]["states"])
+        self.assertNotIn("checked", find(objects, CHECK_BOX, "持续PING")[0]["states"])
         # The log is out of view in single mode, and announced once continuous mode shows it.
-        self.assertEqual([o for o in find(objects, "text", "PING日志") if "showing" in o["states"]], [])
+        self.assertEqual([o for o in find(objects, TEXT, "PING日志") if "showing" in o["states"]], [])
         self.desktop.click(app.main, *CONTINUOUS_BOX)
-        logs = wait_until(lambda: [o for o in find(self.desktop.accessible_objects(), "text", "PING日志")
+        logs = wait_until(lambda: [o for o in find(self.desktop.accessible_objects(), TEXT, "PING日志")
                                    if "showing" in o["states"]], what="the log announced")
         self.assertEqual(len(logs), 1)
 
@@ -40,7 +46,7 @@ class AccessibilityTest(DesktopTestCase):
         order = []
         for _ in range(stops):
             focused = wait_until(lambda: [o for o in self.desktop.accessible_objects() if "focused" in o["states"]
-                                          and o["role"] in ("text", "push button", "check box")], what="focus")
+                                          and o["role"] in (TEXT, BUTTON, CHECK_BOX)], what="focus")
             order.append(focused[0]["name"])
             self.desktop.key(key)
         return order
@@ -61,7 +67,7 @@ class AccessibilityTest(DesktopTestCase):
         self.desktop.click(app.main, *PING_BUTTON)
 
         def status():
-            labels = [o["name"] for o in find(self.desktop.accessible_objects(), "label")]
+            labels = [o["name"] for o in find(self.desktop.accessible_objects(), LABEL)]
             return next((n for n in labels if "连接" in n), None)
         self.assertRegex(wait_until(status, what="the status text"), r"^ {18}连接成功！ 延迟:\d+Ms$")
 
@@ -70,7 +76,7 @@ class AccessibilityTest(DesktopTestCase):
         site = self.desktop.find_window("^站点存活检测$")
         wait_until(lambda: self.desktop.outer_geometry(site)[2:] == (392, 292), what="the site window placed")
         objects = self.desktop.accessible_objects()
-        self.assertEqual(len(find(objects, "text", "检测站点：")), 1)
+        self.assertEqual(len(find(objects, TEXT, "检测站点：")), 1)
         self.desktop.focus(site)
         self.desktop.click(site, *CHECK_BUTTON)  # nothing typed: the site cannot be reached
         self.assertEqual(self.desktop.message_box_text(), "站点无法连接")

@@ -33,6 +33,8 @@ COMBINATIONS = {
     "mutter_x11_gnome_x1": ("mutter-x11", "gnome", 1),
     "kwin_breeze_kde_breeze_dark_x1": ("kwin", "kde-dark", 1),
     "kwin_breeze_kde_breeze_dark_x1_25": ("kwin", "kde-dark", 1.25),
+    # Skipped where Qt 6 has no Breeze style (Debian 12 builds it for Qt 5 only).
+    "kwin_breeze_kde_plasma6_qt6_breeze_style_x1": ("kwin", "kde-breeze", 1),
     "mutter_wayland_session_xwayland_gnome_x1": ("mutter", "gnome", 1),
     "i3_qt_defaults_x1": ("i3", "qt", 1),
 }
@@ -113,7 +115,7 @@ class DesktopsTest(unittest.TestCase):
         """The window's client area as it shows now. Xwayland hands out no
         picture of its root window, only of the windows on it."""
         shot = os.path.join(self.desktop.tmp, "shot.png")
-        self.desktop.run(["/usr/bin/import", "-window", window, shot], check=True)
+        self.desktop.screenshot(shot, window)
         return pixels.Image(shot)
 
     def note(self, figure):
@@ -142,6 +144,19 @@ class DesktopsTest(unittest.TestCase):
         lines = [json.loads(line) for line in out.splitlines()]
         desktop = lines[0]
         self.note(f"desktop font {desktop['asked_for']!r} {desktop['points']:g} pt: {desktop['desktop_font']}")
+        self.note(f"desktop style {desktop['desktop_style']!r}, used {desktop['style']!r},"
+                  f" styles {desktop['styles']}")
+        style = themes.STYLES.get(theme)
+        if style:
+            if style not in (name.lower() for name in desktop["styles"]):
+                if theme == "kde-breeze":
+                    self.skipTest(f"no {style} style for Qt 6 here"
+                                  " (Debian 13's kde-style-breeze has one, Debian 12's is for Qt 5)")
+            else:
+                with self.subTest(check="desktop style"):
+                    self.assertEqual(desktop["desktop_style"], style, f"the desktop names {style}")
+        with self.subTest(check="layout style"):
+            self.assertEqual(desktop["style"], themes.LAYOUT_STYLE, "start-up sets the desktop's style aside")
         named = themes.FONTS.get(theme)
         if named:
             with self.subTest(check="desktop font"):

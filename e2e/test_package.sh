@@ -87,8 +87,10 @@ done
 [[ -n $(field Description) ]] || { control_ok=no; echo "  Description is empty"; }
 # Depends as a list of bare package names, versions and alternatives dropped.
 depends=" $(field Depends | sed -E 's/\([^)]*\)//g; s/\|/,/g; s/[[:space:]]//g; s/,/ /g') "
+# Debian 13 names the Qt libraries with a t64 suffix (64-bit time_t): libqt6core6t64.
 for package in libqt6widgets6 libqt6gui6 libqt6core6 fonts-wqy-zenhei fonts-arphic-uming xdg-utils; do
-    [[ $depends == *" $package "* ]] || { control_ok=no; echo "  Depends lacks $package: $(field Depends)"; }
+    [[ $depends == *" $package "* || $depends == *" ${package}t64 "* ]] ||
+        { control_ok=no; echo "  Depends lacks $package: $(field Depends)"; }
 done
 check "control fields and run-time dependencies" test $control_ok = yes
 
@@ -273,7 +275,10 @@ done
 read -ra exec_line < <(sed -n 's/^Exec=//p' "/usr/share/applications/$app_id.desktop")
 (cd / && exec "${session_env[@]}" "${exec_line[@]}") >"$work/app.log" 2>&1 &
 app_pid=$!
-window=$("${session_env[@]}" timeout 30 xdotool search --sync --onlyvisible --name '^Kelvane ' 2>/dev/null | head -1)
+# By our process as well as the title: a window manager's frame window may
+# carry the title too.
+window=$("${session_env[@]}" timeout 30 xdotool search --sync --all --onlyvisible --pid "$app_pid" \
+    --name '^Kelvane ' 2>/dev/null | head -1)
 if [[ -n $window ]]; then pass "installed program maps its 'Kelvane ...' window"; else
     fail "no 'Kelvane ...' window within 30 s"; cat "$work/app.log"; fi
 require

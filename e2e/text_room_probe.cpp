@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 
 // Lays out both windows as the desktop it runs on has Qt style them (theme,
-// fonts, scale factor) and prints, one JSON object a line, the font the
-// desktop hands the program and then every text with where its ink lies and
+// fonts, scale factor), with the widget style start-up gives the program, and
+// prints, one JSON object a line, the font and style the desktop hands the
+// program, the style used, and then every text with where its ink lies and
 // the room its control draws it in, in logical pixels of the control. Ink
 // beyond the room is cut at the control's edge; a full-width colon's advance
 // may run past it, its ink may not.
@@ -12,12 +13,15 @@
 #include "text_room.h"
 #include "windows/main_window.h"
 #include "windows/site_window.h"
+#include "windows/window_layout.h"
 
 #include <QApplication>
 #include <QFontInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStyle>
+#include <QStyleFactory>
 
 #include <cstdio>
 
@@ -62,9 +66,16 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     const QFont desktop = QApplication::font();
+    const QString desktop_style = QApplication::style()->name();
+    // As start-up does where the user names no style.
+    if (qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE"))
+        use_layout_style();
     print({{QStringLiteral("desktop_font"), QFontInfo(desktop).family()},
            {QStringLiteral("asked_for"), desktop.family()},
-           {QStringLiteral("points"), desktop.pointSizeF()}});
+           {QStringLiteral("points"), desktop.pointSizeF()},
+           {QStringLiteral("desktop_style"), desktop_style},
+           {QStringLiteral("styles"), QJsonArray::fromStringList(QStyleFactory::keys())},
+           {QStringLiteral("style"), QApplication::style()->name()}});
     PingWorkers workers;
     MainWindow main_window(workers);
     SilentPresenter presenter;

@@ -51,12 +51,26 @@ font=Noto Sans,10,-1,5,50,0,0,0,0,0
 widgetStyle=Breeze
 """
 
-THEMES = ("qt", "gnome", "kde-dark", "gtk3-dark")
+# KDE Plasma 6 with its own light colours: the Breeze widget style and font.
+KDE_BREEZE_GLOBALS = """\
+[General]
+font=Noto Sans,10,-1,5,400,0,0,0,0,0,0,0,0,0,0,1
+
+[KDE]
+widgetStyle=Breeze
+"""
+
+THEMES = ("qt", "gnome", "kde-dark", "kde-breeze", "gtk3-dark")
+
+# The widget style each desktop hands Qt, where it names one (Qt's name, in
+# lower case). Kelvane sets it aside for the style its layouts were drawn for.
+STYLES = {"kde-dark": "breeze", "kde-breeze": "breeze"}
+LAYOUT_STYLE = "fusion"
 
 # The UI font each desktop names, where it names one: KDE's kdeglobals above,
 # and GNOME's, which GTK reads from its settings. Qt's own defaults and its
 # GNOME theme ask for a generic "Sans Serif" or "Sans".
-FONTS = {"kde-dark": "Noto Sans", "gtk3-dark": "Cantarell"}
+FONTS = {"kde-dark": "Noto Sans", "kde-breeze": "Noto Sans", "gtk3-dark": "Cantarell"}
 
 GTK3_SETTINGS = """\
 [Settings]
@@ -77,6 +91,12 @@ def environment(theme, folder):
         with open(os.path.join(config, "kdeglobals"), "w") as out:
             out.write(KDE_DARK_GLOBALS)
         return {"XDG_CURRENT_DESKTOP": "KDE", "KDE_SESSION_VERSION": "5", "XDG_CONFIG_HOME": config}
+    if theme == "kde-breeze":
+        config = os.path.join(folder, "config")
+        os.makedirs(config, exist_ok=True)
+        with open(os.path.join(config, "kdeglobals"), "w") as out:
+            out.write(KDE_BREEZE_GLOBALS)
+        return {"XDG_CURRENT_DESKTOP": "KDE", "KDE_SESSION_VERSION": "6", "XDG_CONFIG_HOME": config}
     if theme == "gtk3-dark":
         # GNOME's UI font, as GTK reads it where no settings daemon runs.
         gtk = os.path.join(folder, "config", "gtk-3.0")

@@ -67,11 +67,16 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& words)
                 parsed.platform = value;
             else if (name == "display")
                 parsed.display = value;
+            else if (name == "style")
+                parsed.style = value;
             continue;
         }
         const std::size_t equals = name.find('=');
-        if (equals != std::string_view::npos && is_one_of(kQtOptionsJoinedWithValue, name.substr(0, equals)))
+        if (equals != std::string_view::npos && is_one_of(kQtOptionsJoinedWithValue, name.substr(0, equals))) {
+            if (name.substr(0, equals) == "style")
+                parsed.style = name.substr(equals + 1);
             continue;
+        }
         return error("Unknown option '" + std::string(word) + "'.");
     }
     if (help)

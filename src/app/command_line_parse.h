@@ -15,6 +15,7 @@ struct ParsedCommandLine {
     std::string error;    // for Action::error: one sentence naming the word as typed
     std::string platform; // the value of -platform, which wins over QT_QPA_PLATFORM
     std::string display;  // the value of -display, which wins over DISPLAY
+    std::string style;    // the value of -style or -style=NAME: the user's own widget style
 };
 
 ParsedCommandLine parse_command_line(const std::vector<std::string_view>& words);

@@ -8,6 +8,7 @@
 #include "windows/window_layout.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <cstdio>
@@ -71,12 +72,20 @@ bool choose_platform_or_explain(const ParsedCommandLine& command_line)
 
 int main(int argc, char* argv[])
 {
-    if (!choose_platform_or_explain(answer_command_line(argc, argv)))
+    const ParsedCommandLine command_line = answer_command_line(argc, argv);
+    if (!choose_platform_or_explain(command_line))
         return EXIT_FAILURE;
 
+    // Qt's GNOME theme says on every start without a session bus that there
+    // is none; nothing is missed. QT_LOGGING_RULES still wins over this.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.theme.dbus.warning=false"));
     // Made before the application, so that it outlives every window.
     PingWorkers workers;
     QApplication app(argc, argv);
+    // The desktop's style may not leave the fixed layouts' texts their room;
+    // a style the user names is theirs, as in every Qt program.
+    if (command_line.style.empty() && environment_variable("QT_STYLE_OVERRIDE").empty())
+        use_layout_style();
     QApplication::setWindowIcon(kelvane_icon());
     QGuiApplication::setDesktopFileName(QStringLiteral(KELVANE_APP_ID));
 

@@ -7,6 +7,7 @@
 #include "desktop/text_codec.h"
 #include "desktop/x11_window.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QIcon>
 #include <QShortcut>
@@ -18,6 +19,11 @@ void set_colour(QWidget* control, QPalette::ColorRole role, QColor colour)
     QPalette palette = control->palette();
     palette.setColor(role, colour);
     control->setPalette(palette);
+}
+
+void use_layout_style()
+{
+    QApplication::setStyle(QString::fromLatin1(kLayoutStyle));
 }
 
 void set_layout_look(QWidget& window)

@@ -31,6 +31,15 @@ void set_colour(QWidget* control, QPalette::ColorRole role, QColor colour);
 constexpr int kLayoutFontPixels = 12;
 constexpr QColor kButtonFace{240, 240, 240};
 
+// The widget style the layouts were drawn for. Their check boxes, 72 and 68
+// pixels wide, leave their texts the room Fusion gives them, 19 pixels from
+// the box's edge; Breeze for Qt 6 starts them at 24 and cuts them.
+inline constexpr char kLayoutStyle[] = "Fusion";
+
+// Gives the program the layouts' style in place of the one the desktop hands
+// it. Start-up calls it unless the user named a style of their own.
+void use_layout_style();
+
 // Gives `window` the look its layout was drawn for, whatever the desktop: the
 // desktop's UI family at the layout's pixel size, and a light palette under
 // the layout's black texts. Controls given a font or colour of their own keep

@@ -95,4 +95,29 @@ const WordsCase kErrors[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Errors, ParseCommandLine, testing::ValuesIn(kErrors), case_name);
 
+// The style the user names, which start-up keeps in place of the layouts' own.
+struct StyleCase {
+    std::string name;
+    std::vector<std::string_view> words;
+    std::string style;
+};
+
+class ParseStyle : public testing::TestWithParam<StyleCase> {};
+
+TEST_P(ParseStyle, KeepsTheNamedStyle)
+{
+    EXPECT_EQ(parse_command_line(GetParam().words).style, GetParam().style);
+}
+
+const StyleCase kStyles[] = {
+    {"NoneNamed", {"-platform", "xcb"}, ""},
+    {"Separate", {"-style", "breeze"}, "breeze"},
+    {"TwoDashes", {"--style", "windows"}, "windows"},
+    {"OneWord", {"-style=Fusion"}, "Fusion"},
+    {"OneWordTwoDashes", {"--style=breeze"}, "breeze"},
+    {"LastCounts", {"-style", "windows", "-style=breeze"}, "breeze"},
+    {"SheetIsNoStyle", {"-stylesheet", "a.qss", "-stylesheet=b.qss"}, ""},
+};
+INSTANTIATE_TEST_SUITE_P(Styles, ParseStyle, testing::ValuesIn(kStyles), case_name);
+
 } // namespace

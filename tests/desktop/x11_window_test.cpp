@@ -4,6 +4,7 @@
 
 #include "desktop/outer_size.h"
 #include "fake_window_manager.h"
+#include "qt_test_support.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -195,7 +196,7 @@ void X11WindowTest::centresByTheFrame()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const auto client = static_cast<std::uint32_t>(window.winId());
-    QTRY_VERIFY2(off_centre(manager.frame_of(client)) <= 1,
+    WAIT_VERIFY2(off_centre(manager.frame_of(client)) <= 1,
                  qPrintable(QStringLiteral("frame at %1,%2 %3x%4")
                                 .arg(manager.frame_of(client).x())
                                 .arg(manager.frame_of(client).y())
@@ -217,12 +218,12 @@ void X11WindowTest::centresAgainWhenTheFrameChanges()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const auto client = static_cast<std::uint32_t>(window.winId());
-    QTRY_VERIFY2(off_centre(manager.frame_of(client)) <= 1, "not centred at the first frame");
+    WAIT_VERIFY2(off_centre(manager.frame_of(client)) <= 1, "not centred at the first frame");
 
     manager.change_margins(QMargins(5, 42, 5, 5));
     const QSize outer = QSize(319, 115).grownBy(QMargins(5, 42, 5, 5)).expandedTo(kLayoutOuter);
-    QTRY_COMPARE(manager.frame_of(client).size(), outer);
-    QTRY_VERIFY2(off_centre(manager.frame_of(client)) <= 1,
+    WAIT_COMPARE(manager.frame_of(client).size(), outer);
+    WAIT_VERIFY2(off_centre(manager.frame_of(client)) <= 1,
                  qPrintable(QStringLiteral("not centred again at the new frame: at %1,%2")
                                 .arg(manager.frame_of(client).x())
                                 .arg(manager.frame_of(client).y())));
@@ -238,7 +239,7 @@ void X11WindowTest::asksAWindowManagerThatPlacesElsewhereAFewTimesOnly()
     outer_size->centre_on_screen();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY2(manager.moves_asked() >= 1, "never asked to centre the window");
+    WAIT_VERIFY2(manager.moves_asked() >= 1, "never asked to centre the window");
     // Each move brings the next request at once; a window that kept asking
     // would have asked more than a few times by now.
     QTest::qWait(500);

@@ -10,6 +10,7 @@
 #include "probe/ping_run.h"
 #include "probe/ping_workers.h"
 #include "probe/probe_texts.h"
+#include "qt_test_support.h"
 #include "windows/main_window.h"
 #include "windows/main_window_names.h"
 
@@ -73,8 +74,8 @@ void ControlsMirrorTest::workerWritesReachTheWidgets()
     }).join();
 
     QCOMPARE(controls->caption(), kCaptionStop); // at once, without the UI thread
-    QTRY_COMPARE(find_control<QLabel>(window, names::kStatus)->text(), QStringLiteral("                  连接失败！"));
-    QTRY_COMPARE(find_control<QPushButton>(window, names::kPingButton)->text(), QStringLiteral("停止"));
+    WAIT_COMPARE(find_control<QLabel>(window, names::kStatus)->text(), QStringLiteral("                  连接失败！"));
+    WAIT_COMPARE(find_control<QPushButton>(window, names::kPingButton)->text(), QStringLiteral("停止"));
 }
 
 // The window hears of a burst once and then shows what is latest; the next
@@ -120,7 +121,7 @@ void ControlsMirrorTest::eachNewStatusReplacesTheShownOne()
     auto* status = find_control<QLabel>(window, names::kStatus);
     for (const Text& shown : {status_text({true, 16}), status_text({false, 3}), status_text({true, 7})}) {
         std::thread([controls, shown] { controls->set_status(shown); }).join();
-        QTRY_COMPARE(status->text(), to_qstring(shown));
+        WAIT_COMPARE(status->text(), to_qstring(shown));
     }
 }
 
@@ -168,8 +169,8 @@ void ControlsMirrorTest::aStatusWrittenWhileTheLabelUpdatesIsShown()
     window.show();
 
     run_on_worker([controls, first] { controls->set_status(first); }, "the first status written");
-    QTRY_VERIFY2(second_written, "the first status never reached the label");
-    QTRY_COMPARE(status->text(), to_qstring(second));
+    WAIT_VERIFY2(second_written, "the first status never reached the label");
+    WAIT_COMPARE(status->text(), to_qstring(second));
 }
 
 void ControlsMirrorTest::targetTypedIsSeenByWorkers()
@@ -200,9 +201,9 @@ void ControlsMirrorTest::concurrentAppendsKeepEveryLineWhole()
     for (auto& worker : workers)
         worker.join();
 
-    QTRY_VERIFY2(window.findChild<QPlainTextEdit*>(names::kLog), "the first lines made no log box");
+    WAIT_VERIFY2(window.findChild<QPlainTextEdit*>(names::kLog), "the first lines made no log box");
     auto* log = find_control<QPlainTextEdit>(window, names::kLog);
-    QTRY_COMPARE(log->toPlainText().count(u'\n'), kWorkers * kLines);
+    WAIT_COMPARE(log->toPlainText().count(u'\n'), kWorkers * kLines);
     const QStringList lines = log->toPlainText().split('\n');
     for (int w = 0; w < kWorkers; ++w) {
         int next = 0; // each worker's lines arrive in its own order
@@ -223,14 +224,14 @@ void ControlsMirrorTest::eachBatchOfLogLinesAddsOnlyNewLines()
     MainWindow window(workers);
     auto controls = window.controls();
     std::thread([controls] { controls->append_to_log("first\r\n"); }).join();
-    QTRY_VERIFY2(window.findChild<QPlainTextEdit*>(names::kLog), "the first line made no log box");
+    WAIT_VERIFY2(window.findChild<QPlainTextEdit*>(names::kLog), "the first line made no log box");
     auto* log = find_control<QPlainTextEdit>(window, names::kLog);
-    QTRY_COMPARE(log->toPlainText(), QStringLiteral("first\n"));
+    WAIT_COMPARE(log->toPlainText(), QStringLiteral("first\n"));
     std::thread([controls] {
         controls->append_to_log("second\r\n");
         controls->append_to_log("third\r\n");
     }).join();
-    QTRY_COMPARE(log->toPlainText(), QStringLiteral("first\nsecond\nthird\n"));
+    WAIT_COMPARE(log->toPlainText(), QStringLiteral("first\nsecond\nthird\n"));
     QCoreApplication::processEvents(); // no later batch repeats a line
     QCOMPARE(log->toPlainText(), QStringLiteral("first\nsecond\nthird\n"));
 }
@@ -269,7 +270,7 @@ void ControlsMirrorTest::userTextInTheLogStaysAndLinesFollowIt()
     log->setTextCursor(selection);
 
     window.controls()->append_to_log(gbk_from_utf8("连接 a:1 失败 !\r\n"));
-    QTRY_COMPARE(log->toPlainText(), QStringLiteral("typed by hand连接 a:1 失败 !\n"));
+    WAIT_COMPARE(log->toPlainText(), QStringLiteral("typed by hand连接 a:1 失败 !\n"));
     QVERIFY(!log->textCursor().hasSelection());
 }
 

@@ -89,10 +89,10 @@ void LivenessCheckTest::firstDataGivesOneVerdict()
 
     check.start_liveness_exchange(site.host, site.request);
 
-    QTRY_COMPARE(presenter.messages.size(), 1);
+    WAIT_COMPARE(presenter.messages.size(), 1);
     QCOMPARE(presenter.messages.front(), verdict);
     // The verdict closed the connection; the wire held the request, nothing more.
-    QTRY_VERIFY(peer.finished());
+    WAIT_VERIFY(peer.finished());
     QCOMPARE(peer.received(0), site.request);
     serve_pending_events();
     QCOMPARE(presenter.messages.size(), 1);
@@ -127,9 +127,9 @@ void LivenessCheckTest::noDataGivesNoMessage()
 
     check.start_liveness_exchange(site.host, site.request);
 
-    QTRY_COMPARE(peer.received(0).size(), site.request.size());
+    WAIT_COMPARE(peer.received(0).size(), site.request.size());
     if (ending == Ending::PeerCloses) {
-        QTRY_COMPARE(closed.count(), 1);
+        WAIT_COMPARE(closed.count(), 1);
     }
     serve_pending_events();
     QCOMPARE(closed.count(), ending == Ending::PeerCloses ? 1 : 0);
@@ -141,7 +141,7 @@ void LivenessCheckTest::noDataGivesNoMessage()
     else
         client->client_disconnect();
     // The peer sees the connection go.
-    QTRY_VERIFY(peer.finished());
+    WAIT_VERIFY(peer.finished());
     serve_pending_events();
     QCOMPARE(presenter.messages, QList<QByteArray>{});
     delete client.data();
@@ -189,10 +189,10 @@ void LivenessCheckTest::secondCheckDropsTheFirstSilently()
     LivenessCheck check(client, presenter, peer.port());
 
     check.start_liveness_exchange(first.host, first.request);
-    QTRY_COMPARE(peer.received(0).size(), first.request.size());
+    WAIT_COMPARE(peer.received(0).size(), first.request.size());
     check.start_liveness_exchange(second.host, second.request);
 
-    QTRY_VERIFY(peer.finished());
+    WAIT_VERIFY(peer.finished());
     serve_pending_events();
     QCOMPARE(presenter.messages, QList<QByteArray>{kUnreachable});
     QCOMPARE(peer.received(1), second.request);

@@ -41,7 +41,7 @@ void SiteClientTest::dataComesBeforeCloseAndOnlyDuringTheEvent()
     connect(&client, &SiteClient::connectionClosed, this, [&] { events << "closed"; });
 
     QVERIFY2(client.client_connect("127.0.0.1", peer.port()), "no connection to the loopback peer");
-    QTRY_COMPARE(events, (QStringList{"data:hello", "closed"}));
+    WAIT_COMPARE(events, (QStringList{"data:hello", "closed"}));
     QVERIFY(client.client_get_data().empty());
     serve_pending_events();
     QCOMPARE(events, (QStringList{"data:hello", "closed"}));
@@ -71,7 +71,7 @@ void SiteClientTest::handlerFinishesBeforeTheNextEvent()
     QSignalSpy closed(&client, &SiteClient::connectionClosed);
 
     QVERIFY2(client.client_connect("127.0.0.1", peer.port()), "no connection to the loopback peer");
-    QTRY_COMPARE(closed.count(), 1);
+    WAIT_COMPARE(closed.count(), 1);
     QCOMPARE(events, (QStringList{"one", "two"}));
     QCOMPARE(deepest, 1);
 }
@@ -85,7 +85,7 @@ void SiteClientTest::endlessStreamIsReadInBoundedPieces()
 {
     constexpr std::size_t kBound = SiteClient::kMaxReadPerNotification;
     // Only a client that stopped reading or serving events runs out of it.
-    constexpr int kPatienceMs = 60'000;
+    constexpr std::chrono::milliseconds kPatience{60'000};
     ScriptedPeer peer({{ScriptedPeer::stream()}});
     SiteClient client;
     std::vector<std::size_t> sizes;
@@ -103,16 +103,16 @@ void SiteClientTest::endlessStreamIsReadInBoundedPieces()
     });
 
     QVERIFY2(client.client_connect("127.0.0.1", peer.port()), "no connection to the loopback peer");
-    QTRY_VERIFY_WITH_TIMEOUT(total > 3 * kBound, kPatienceMs);
+    QVERIFY2(wait_until([&] { return total > 3 * kBound; }, kPatience), "the stream stopped before three bounds");
     // Other events are still served while the stream goes on.
     bool timer_served = false;
     QTimer::singleShot(0, this, [&] { timer_served = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(timer_served, kPatienceMs);
+    QVERIFY2(wait_until([&] { return timer_served; }, kPatience), "no timer served during the stream");
     const std::size_t served_notifications = sizes.size();
-    QTRY_VERIFY_WITH_TIMEOUT(sizes.size() > served_notifications, kPatienceMs);
+    QVERIFY2(wait_until([&] { return sizes.size() > served_notifications; }, kPatience), "the stream was not read on");
 
     client.client_disconnect();
-    QTRY_VERIFY_WITH_TIMEOUT(peer.finished(), kPatienceMs);
+    QVERIFY2(wait_until([&] { return peer.finished(); }, kPatience), "the peer never finished");
     const std::size_t largest = *std::max_element(sizes.begin(), sizes.end());
     QVERIFY2(largest <= kBound, qPrintable(QStringLiteral("one notification read %1 bytes").arg(largest)));
 }
@@ -126,7 +126,7 @@ void SiteClientTest::resetPeerIsACloseAndSendFailsQuietly()
 
     QVERIFY2(client.client_connect("127.0.0.1", peer.port()), "no connection to the loopback peer");
     QVERIFY(client.client_send("x"));
-    QTRY_COMPARE(closed.count(), 1);
+    WAIT_COMPARE(closed.count(), 1);
     // Would raise SIGPIPE and end the process if the send did not suppress it.
     QVERIFY(!client.client_send(std::string(100'000, 'x')));
     serve_pending_events();
@@ -144,7 +144,7 @@ void SiteClientTest::sendNeedsAConnection()
     QVERIFY(client.client_send("GET"));
     client.client_disconnect();
     QVERIFY(!client.client_send("GET"));
-    QTRY_VERIFY(peer.finished());
+    WAIT_VERIFY(peer.finished());
     QCOMPARE(peer.received(0), std::string("GET"));
 }
 
@@ -158,7 +158,7 @@ void SiteClientTest::sendLargerThanTheSocketBuffersArrivesWhole()
     QVERIFY2(client.client_connect("127.0.0.1", peer.port()), "no connection to the loopback peer");
     const std::string request(kRequestSize, 'a');
     QVERIFY2(client.client_send(request), "the send gave up on a full send buffer");
-    QTRY_VERIFY(peer.finished());
+    WAIT_VERIFY(peer.finished());
     QCOMPARE(peer.received(0).size(), kRequestSize);
 }
 
@@ -228,7 +228,7 @@ void SiteClientTest::waitingConnectIsAbandoned()
         QVERIFY(newer_connected);
         QVERIFY(client->client_send("after"));
         client->client_disconnect();
-        QTRY_VERIFY(peer.finished());
+        WAIT_VERIFY(peer.finished());
         QCOMPARE(peer.received(0), std::string("after"));
     }
     delete client.data();

@@ -21,7 +21,7 @@
 // window manager): it frames each window it is asked to map in a window of
 // its own with the given margins, tells them in _NET_FRAME_EXTENTS or not,
 // and moves a window as `Moves` says. It serves its connection from the Qt
-// event loop, so QTRY_* waits let it work.
+// event loop, so WAIT_* waits let it work.
 class FakeWindowManager {
 public:
     // obeyed: as ICCCM's window gravity says; as_client_place: every place

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <concepts>
 #include <ostream>
 #include <string>
+#include <utility>
 
 // Tables of cases whose rows have a `name`: the name is the test's name and
 // what a failure prints for the row, in place of its bytes.
@@ -14,11 +16,10 @@
 //   using named_case::PrintTo;
 namespace named_case {
 
+// A plain expression, not a requires body: clang-format 14 and 19 lay that
+// out differently.
 template <typename Case>
-concept Named = requires(const Case& c)
-{
-    std::string(c.name);
-};
+concept Named = std::constructible_from<std::string, decltype((std::declval<const Case&>().name))>;
 
 template <Named Case>
 void PrintTo(const Case& c, std::ostream* os)

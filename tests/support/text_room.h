@@ -137,9 +137,12 @@ inline std::optional<TextPlace> text_place(const QWidget* control)
 }
 
 // The ink of a text as the control's style draws it at place, in the
-// control's device pixels: drawn unclipped on a canvas with room to spare on
-// every side, at the control's scale, and read back. A pixel covered a
-// quarter or more is ink; fainter edge shading is not seen as text.
+// control's device pixels: drawn on a canvas with room to spare on every
+// side, at the control's scale, and read back. A style clips a text to the
+// rectangle it lays it out in, so a text too wide for its box would measure
+// as wide as the box: it is drawn here with Qt::TextDontClip, whole, and
+// what lies past the room is what the style cuts. A pixel covered a quarter
+// or more is ink; fainter edge shading is not seen as text.
 inline QRect drawn_ink(const QWidget& control, const TextPlace& place, const QString& text)
 {
     const qreal ratio = control.devicePixelRatioF();
@@ -164,7 +167,8 @@ inline QRect drawn_ink(const QWidget& control, const TextPlace& place, const QSt
         painter.setFont(control.font());
         QPalette black = control.palette();
         black.setColor(QPalette::WindowText, Qt::black);
-        control.style()->drawItemText(&painter, place.drawn_in, place.flags, black, true, text, QPalette::WindowText);
+        control.style()->drawItemText(
+            &painter, place.drawn_in, place.flags | Qt::TextDontClip, black, true, text, QPalette::WindowText);
     }
 
     int left = canvas.width(), top = canvas.height(), right = -1, bottom = -1;

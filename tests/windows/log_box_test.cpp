@@ -3,6 +3,7 @@
 #include "windows/log_box.h"
 
 #include "hang_watchdog.h"
+#include "qt_test_support.h"
 
 #include <QClipboard>
 #include <QScrollBar>
@@ -235,7 +236,7 @@ void LogBoxTest::scrollRangeCountsEveryLineAfterAResize()
     log.resize(415, 152); // wider: still a line a line
 
     const QScrollBar* bar = log.verticalScrollBar();
-    QTRY_COMPARE(bar->maximum() + bar->pageStep(), kLines + 1);
+    WAIT_COMPARE(bar->maximum() + bar->pageStep(), kLines + 1);
 }
 
 QTEST_MAIN(LogBoxTest)

@@ -7,6 +7,7 @@
 #include "handover/controls_mirror.h"
 #include "probe/ping_workers.h"
 #include "probe/probe_texts.h"
+#include "qt_test_support.h"
 #include "shown_text.h"
 #include "windows/main_window_names.h"
 
@@ -106,16 +107,16 @@ void MainWindowTest::continuousModeGrowsTheWindowAndRenamesTheButton()
     auto* button = find_control<QPushButton>(window, names::kPingButton);
 
     QTest::mouseClick(box, Qt::LeftButton);
-    QTRY_COMPARE(window.frameGeometry().size(), QSize(325, 297));
-    QTRY_COMPARE(button->text(), QStringLiteral("开始"));
+    WAIT_COMPARE(window.frameGeometry().size(), QSize(325, 297));
+    WAIT_COMPARE(button->text(), QStringLiteral("开始"));
     QCOMPARE(window.controls()->caption(), kCaptionStart);
     QCOMPARE(window.frameGeometry().topLeft(), corner);
     auto* log = find_control<QPlainTextEdit>(window, names::kLog);
     QVERIFY(log->geometry().bottom() < window.height());
 
     QTest::mouseClick(box, Qt::LeftButton);
-    QTRY_COMPARE(window.frameGeometry().size(), QSize(325, 140));
-    QTRY_COMPARE(button->text(), QStringLiteral("PING"));
+    WAIT_COMPARE(window.frameGeometry().size(), QSize(325, 140));
+    WAIT_COMPARE(button->text(), QStringLiteral("PING"));
     QCOMPARE(window.frameGeometry().topLeft(), corner);
     QCOMPARE(log->geometry(), QRect(2, 116, 315, 152));
 }
@@ -135,21 +136,21 @@ void MainWindowTest::logIsOutOfViewInSingleModeAndKeepsItsLines()
         written << QStringLiteral("第%1行").arg(i);
         window.controls()->append_to_log(to_text(written.last() + QStringLiteral("\r\n")));
     }
-    QTRY_VERIFY2(window.findChild<QPlainTextEdit*>(names::kLog), "the lines made no log box");
+    WAIT_VERIFY2(window.findChild<QPlainTextEdit*>(names::kLog), "the lines made no log box");
     auto* log = find_control<QPlainTextEdit>(window, names::kLog);
     QVERIFY2(!log->isVisible(), "no frame height can bring the log into view in single mode");
     auto held = [log] { return log->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts); };
-    QTRY_COMPARE(held(), written);
+    WAIT_COMPARE(held(), written);
 
     QTest::mouseClick(box, Qt::LeftButton);
-    QTRY_VERIFY2(log->isVisible(), "ticking brings the log into view");
+    WAIT_VERIFY2(log->isVisible(), "ticking brings the log into view");
     QCOMPARE(held(), written);
-    QTRY_VERIFY2(log->verticalScrollBar()->value() == log->verticalScrollBar()->maximum()
+    WAIT_VERIFY2(log->verticalScrollBar()->value() == log->verticalScrollBar()->maximum()
                      && log->verticalScrollBar()->maximum() > 0,
                  "the view follows the last line");
 
     QTest::mouseClick(box, Qt::LeftButton);
-    QTRY_VERIFY2(!log->isVisible(), "unticking puts the log out of view again");
+    WAIT_VERIFY2(!log->isVisible(), "unticking puts the log out of view again");
     QCOMPARE(held(), written);
 }
 
@@ -192,14 +193,14 @@ void MainWindowTest::escapeClosesFromAnyControl()
     if (continuous)
         QTest::mouseClick(find_control<QCheckBox>(*window, names::kContinuousBox), Qt::LeftButton);
     auto* focus = find_control<QWidget>(*window, name);
-    QTRY_VERIFY(focus->isVisible());
+    WAIT_VERIFY(focus->isVisible());
     focus->setFocus();
-    QTRY_VERIFY(focus->hasFocus());
+    WAIT_VERIFY(focus->hasFocus());
 
     QTest::keyClick(focus, Qt::Key_Escape, Qt::ShiftModifier);
     QVERIFY(window->isVisible());
     QTest::keyClick(focus, Qt::Key_Escape);
-    QTRY_VERIFY(window.isNull());
+    WAIT_VERIFY(window.isNull());
 }
 
 void MainWindowTest::enterInTheLogInsertsALineBreak()
@@ -210,7 +211,7 @@ void MainWindowTest::enterInTheLogInsertsALineBreak()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QTest::mouseClick(find_control<QCheckBox>(window, names::kContinuousBox), Qt::LeftButton);
     auto* log = find_control<QPlainTextEdit>(window, names::kLog);
-    QTRY_VERIFY(log->isVisible());
+    WAIT_VERIFY(log->isVisible());
     log->setFocus();
     QTest::keyClicks(log, "ab");
     QTest::keyClick(log, Qt::Key_Return);

@@ -8,6 +8,7 @@
 #include "hang_watchdog.h"
 #include "probe/ping_workers.h"
 #include "probe/probe_texts.h"
+#include "qt_test_support.h"
 #include "windows/main_window.h"
 #include "windows/main_window_names.h"
 
@@ -56,7 +57,7 @@ void PingWorkerTest::singleProbeShowsItsOutcome()
     auto* status = find_control<QLabel>(window, names::kStatus);
     QTest::mouseClick(find_control<QPushButton>(window, names::kPingButton), Qt::LeftButton);
 
-    QTRY_VERIFY(status->text().startsWith(shown));
+    WAIT_VERIFY(status->text().startsWith(shown));
     if (listening)
         QVERIFY2(status->text().endsWith(QStringLiteral("Ms")), qPrintable(status->text()));
     QCOMPARE(find_control<QPushButton>(window, names::kPingButton)->text(), QStringLiteral("PING"));
@@ -75,10 +76,10 @@ void PingWorkerTest::continuousRunLogsUntilTheSecondClick()
     auto* log = find_control<QPlainTextEdit>(window, names::kLog);
 
     QTest::mouseClick(button, Qt::LeftButton);
-    QTRY_COMPARE(button->text(), QStringLiteral("停止"));
-    QTRY_COMPARE(log->toPlainText().count(u'\n'), 1); // one line and the empty one after it
+    WAIT_COMPARE(button->text(), QStringLiteral("停止"));
+    WAIT_COMPARE(log->toPlainText().count(u'\n'), 1); // one line and the empty one after it
     QTest::mouseClick(button, Qt::LeftButton);
-    QTRY_COMPARE(button->text(), QStringLiteral("开始"));
+    WAIT_COMPARE(button->text(), QStringLiteral("开始"));
     QTest::qWait(1300);
     QCOMPARE(log->toPlainText().count(u'\n'), 1);
     QVERIFY2(log->toPlainText().startsWith(QStringLiteral("连接 127.0.0.1:%1 成功 延迟: ").arg(listener.port())),
@@ -109,10 +110,10 @@ void PingWorkerTest::closingTheWindowStopsItsWorkers()
         find_control<QLineEdit>(window, names::kTarget)->setText(QStringLiteral("127.0.0.1:%1").arg(port));
         QTest::mouseClick(find_control<QCheckBox>(window, names::kContinuousBox), Qt::LeftButton);
         QTest::mouseClick(find_control<QPushButton>(window, names::kPingButton), Qt::LeftButton);
-        QTRY_COMPARE(controls->caption(), kCaptionStop);
+        WAIT_COMPARE(controls->caption(), kCaptionStop);
         if (!silentPeer) {
             watchdog.waiting_for("the run's first log line");
-            QTRY_VERIFY(!find_control<QPlainTextEdit>(window, names::kLog)->toPlainText().isEmpty());
+            WAIT_VERIFY(!find_control<QPlainTextEdit>(window, names::kLog)->toPlainText().isEmpty());
         }
     }
     watchdog.waiting_for("the stopped workers to be joined");

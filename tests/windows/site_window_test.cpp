@@ -137,7 +137,7 @@ void SiteWindowTest::checkReportsTheVerdict()
     find_control<QLineEdit>(window, site_names::kAddress)->setText(QStringLiteral("http://127.0.0.1/ok"));
 
     QTest::mouseClick(find_control<QPushButton>(window, site_names::kCheckButton), Qt::LeftButton);
-    QTRY_COMPARE(presenter.messages.size(), 1);
+    WAIT_COMPARE(presenter.messages.size(), 1);
     QCOMPARE(presenter.messages[0], QByteArray::fromStdString(kSiteReachableText));
     QCOMPARE(peer.received(0), expected.request);
     QCOMPARE(find_control<QLineEdit>(window, site_names::kAddress)->text(), QStringLiteral("http://127.0.0.1/ok"));
@@ -197,11 +197,11 @@ void SiteWindowTest::escapeClosesFromAnyControl()
     QVERIFY(QTest::qWaitForWindowActive(window));
     auto* focus = find_control<QWidget>(*window, name);
     focus->setFocus();
-    QTRY_VERIFY(focus->hasFocus());
+    WAIT_VERIFY(focus->hasFocus());
     QTest::keyClick(focus, Qt::Key_Escape, Qt::ControlModifier);
     QVERIFY(window->isVisible());
     QTest::keyClick(focus, Qt::Key_Escape);
-    QTRY_VERIFY(window.isNull());
+    WAIT_VERIFY(window.isNull());
 }
 
 void SiteWindowTest::openingTwiceGivesOneWindowRestoredAndFresh()
@@ -212,15 +212,15 @@ void SiteWindowTest::openingTwiceGivesOneWindowRestoredAndFresh()
     find_control<QLineEdit>(*first, site_names::kAddress)->setText(QStringLiteral("typed"));
 
     first->showMinimized();
-    QTRY_VERIFY(first->isMinimized());
+    WAIT_VERIFY(first->isMinimized());
     open_site_window();
     QCOMPARE(open_site_windows().size(), 1);
-    QTRY_VERIFY(!first->isMinimized());
+    WAIT_VERIFY(!first->isMinimized());
     QCOMPARE(open_site_windows().value(0), first.data());
     QCOMPARE(find_control<QLineEdit>(*first, site_names::kAddress)->text(), QStringLiteral("typed"));
 
     first->close();
-    QTRY_VERIFY(first.isNull());
+    WAIT_VERIFY(first.isNull());
     open_site_window();
     QCOMPARE(open_site_windows().size(), 1);
     QVERIFY(find_control<QLineEdit>(*open_site_windows().value(0), site_names::kAddress)->text().isEmpty());
@@ -248,13 +248,13 @@ void SiteWindowTest::openingRightAfterACloseGivesAFreshWindow()
     find_control<QLineEdit>(*closed, site_names::kAddress)->setText(QStringLiteral("typed"));
     if (minimised) {
         closed->showMinimized();
-        QTRY_VERIFY(closed->isMinimized());
+        WAIT_VERIFY(closed->isMinimized());
     }
 
     closed->close();
     QTest::mouseClick(site_button, Qt::LeftButton);
     QVERIFY2(!closed.isNull() && !closed->isVisible(), "the closed window is not yet destroyed, nor shown again");
-    QTRY_VERIFY(closed.isNull());
+    WAIT_VERIFY(closed.isNull());
     const QList<QWidget*> open = open_site_windows();
     QCOMPARE(open.size(), 1);
     QVERIFY2(find_control<QLineEdit>(*open.value(0), site_names::kAddress)->text().isEmpty(),
@@ -262,7 +262,7 @@ void SiteWindowTest::openingRightAfterACloseGivesAFreshWindow()
     QVERIFY(!open.value(0)->isMinimized());
     QPointer<QWidget> fresh = open.value(0);
     fresh->close();
-    QTRY_VERIFY(fresh.isNull());
+    WAIT_VERIFY(fresh.isNull());
 }
 
 QTEST_MAIN(SiteWindowTest)

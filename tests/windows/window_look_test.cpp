@@ -8,6 +8,7 @@
 #include "windows/main_window_names.h"
 #include "windows/site_window.h"
 #include "windows/site_window_names.h"
+#include "windows/window_layout.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +17,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QtTest>
 
 #include <functional>
@@ -60,9 +63,43 @@ QPalette scheme(QColor window, QColor button, QColor base, QColor text)
     return palette;
 }
 
+// Not Breeze: Fusion with Breeze for Qt 6's check-box geometry where it
+// cuts the layouts' texts, a 20-pixel indicator and the text 24 pixels from
+// the box's edge (Fusion: 19). Qt starts the text at the indicator's last
+// column plus the spacing. For machines that have no Qt 6 Breeze.
+class BreezeCheckBoxOffsetStyle final : public QProxyStyle {
+public:
+    static constexpr int kTextOffset = 24;
+    static constexpr int kIndicator = 20;
+
+    BreezeCheckBoxOffsetStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_IndicatorWidth || metric == PM_IndicatorHeight)
+            return kIndicator;
+        if (metric == PM_CheckBoxLabelSpacing)
+            return kTextOffset - (kIndicator - 1);
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+// Where the style starts a check box's text, from the box's left edge.
+int check_box_text_offset(const QStyle& style)
+{
+    QCheckBox box(QStringLiteral("x"));
+    box.resize(72, 16);
+    QStyleOptionButton option;
+    option.initFrom(&box);
+    return style.subElementRect(QStyle::SE_CheckBoxContents, &option, &box).left();
+}
+
+enum class DesktopStyle { Fusion, Breeze, BreezeOffset };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Window)
+Q_DECLARE_METATYPE(DesktopStyle)
 
 class WindowLookTest : public QObject {
     Q_OBJECT
@@ -72,6 +109,8 @@ private slots:
     void cleanup();
     void noTextIsCutAtItsControlsEdge_data();
     void noTextIsCutAtItsControlsEdge();
+    void noTextIsCutUnderTheDesktopsStyle_data();
+    void noTextIsCutUnderTheDesktopsStyle();
     void everyTextStandsOutFromItsBackground_data();
     void everyTextStandsOutFromItsBackground();
     void borderedLabelsDrawFromTheirBorder_data();
@@ -80,18 +119,22 @@ private slots:
 private:
     QFont desktop_font_;
     QPalette desktop_palette_;
+    QString desktop_style_;
 };
 
 void WindowLookTest::init()
 {
     desktop_font_ = QApplication::font();
     desktop_palette_ = QApplication::palette();
+    desktop_style_ = QApplication::style()->name();
 }
 
 void WindowLookTest::cleanup()
 {
     QApplication::setFont(desktop_font_);
     QApplication::setPalette(desktop_palette_);
+    if (QApplication::style()->name() != desktop_style_)
+        QApplication::setStyle(desktop_style_);
 }
 
 void WindowLookTest::noTextIsCutAtItsControlsEdge_data()
@@ -138,6 +181,58 @@ void WindowLookTest::noTextIsCutAtItsControlsEdge()
     if (!family.isEmpty())
         QCOMPARE(QFontInfo(shown->font()).family(), family);
 
+    const std::vector<TextRoom> rooms = text_rooms(*shown);
+    QVERIFY2(rooms.size() >= 4, "every text control is measured");
+    for (const TextRoom& room : rooms) {
+        qInfo().noquote() << room.describe();
+        QVERIFY2(room.fits(), qPrintable(QStringLiteral("cut: ") + room.describe()));
+    }
+}
+
+void WindowLookTest::noTextIsCutUnderTheDesktopsStyle_data()
+{
+    QTest::addColumn<Window>("window");
+    QTest::addColumn<DesktopStyle>("desktopStyle");
+
+    for (Window which : {Window::Main, Window::Site}) {
+        QTest::addRow("%s window, Fusion", window_name(which)) << which << DesktopStyle::Fusion;
+        QTest::addRow("%s window, Breeze for Qt 6", window_name(which)) << which << DesktopStyle::Breeze;
+        QTest::addRow("%s window, Fusion with Breeze's 24-px check-box text offset", window_name(which))
+            << which << DesktopStyle::BreezeOffset;
+    }
+}
+
+// The style a desktop hands the program (KDE Plasma's Breeze, say) is set
+// aside at start-up unless the user named it: the texts stay whole.
+void WindowLookTest::noTextIsCutUnderTheDesktopsStyle()
+{
+    QFETCH(Window, window);
+    QFETCH(DesktopStyle, desktopStyle);
+
+    QStyle* style = nullptr;
+    if (desktopStyle == DesktopStyle::Breeze) {
+        style = QStyleFactory::create(QStringLiteral("Breeze"));
+        if (style == nullptr)
+            QSKIP("Qt 6 has no Breeze style here (Debian 13's kde-style-breeze has one; Debian 12's is for Qt 5)");
+        QCOMPARE(style->name(), QStringLiteral("breeze"));
+    } else if (desktopStyle == DesktopStyle::BreezeOffset) {
+        style = new BreezeCheckBoxOffsetStyle;
+    } else {
+        style = QStyleFactory::create(QStringLiteral("Fusion"));
+    }
+    QApplication::setStyle(style); // the application owns it
+    const int offset = check_box_text_offset(*QApplication::style());
+    qInfo().noquote() << QStringLiteral("%1: check-box text %2 px from the box's edge")
+                             .arg(QString::fromLatin1(QTest::currentDataTag()))
+                             .arg(offset);
+    if (desktopStyle == DesktopStyle::BreezeOffset)
+        QCOMPARE(offset, BreezeCheckBoxOffsetStyle::kTextOffset);
+
+    use_layout_style(); // as start-up does
+    QCOMPARE(QApplication::style()->name(), QString::fromLatin1(kLayoutStyle).toLower());
+
+    const auto shown = open_window(window);
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
     const std::vector<TextRoom> rooms = text_rooms(*shown);
     QVERIFY2(rooms.size() >= 4, "every text control is measured");
     for (const TextRoom& room : rooms) {
