@@ -87,7 +87,7 @@ done
 [[ -n $(field Description) ]] || { control_ok=no; echo "  Description is empty"; }
 # Depends as a list of bare package names, versions and alternatives dropped.
 depends=" $(field Depends | sed -E 's/\([^)]*\)//g; s/\|/,/g; s/[[:space:]]//g; s/,/ /g') "
-for package in libqt6widgets6 libqt6gui6 libqt6core6 fonts-wqy-zenhei fonts-arphic-uming xdg-utils; do
+for package in libqt6widgets6 libqt6gui6 libqt6network6 libqt6core6 fonts-wqy-zenhei fonts-arphic-uming xdg-utils; do
     [[ $depends == *" $package "* ]] || { control_ok=no; echo "  Depends lacks $package: $(field Depends)"; }
 done
 check "control fields and run-time dependencies" test $control_ok = yes
