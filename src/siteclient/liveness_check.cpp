@@ -5,10 +5,16 @@
 #include "net/host_lookup.h"
 #include "sitecheck/reply_verdict.h"
 
-#include <QHostAddress>
-#include <QNetworkProxy>
+#include <QSocketNotifier>
 #include <QTcpSocket>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <utility>
 
 LivenessCheck::LivenessCheck(MessagePresenter& presenter, int port, QObject* parent)
@@ -40,21 +46,52 @@ void LivenessCheck::start_liveness_exchange(const Text& host, const Text& reques
         return;
     }
 
-    socket_ = new QTcpSocket(this);
-    socket_->setProxy(QNetworkProxy::NoProxy); // straight to the site, whatever the environment says
-    socket_->setReadBufferSize(static_cast<qint64>(kMaxReplyRead));
-    connect(socket_, &QTcpSocket::connected, this, &LivenessCheck::on_connected);
-    connect(socket_, &QTcpSocket::readyRead, this, &LivenessCheck::on_site_reply);
-    connect(socket_, &QTcpSocket::errorOccurred, this, &LivenessCheck::on_socket_error);
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(static_cast<std::uint16_t>(port_));
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0 || ::inet_pton(AF_INET, address.c_str(), &target.sin_addr) != 1
+        || (::connect(fd, reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0 && errno != EINPROGRESS)) {
+        if (fd >= 0)
+            ::close(fd);
+        tell_unreachable();
+        return;
+    }
+    // Our own connect rather than QTcpSocket's: Qt dials again when the
+    // system gives up, and ends only at a time limit of its own, where the
+    // user should hear as soon as the system gives up.
+    connecting_fd_ = fd;
+    connect_watch_ = new QSocketNotifier(static_cast<qintptr>(fd), QSocketNotifier::Write, this);
+    connect(connect_watch_, &QSocketNotifier::activated, this, &LivenessCheck::on_connect_settled);
     request_ = request;
-    socket_->connectToHost(QHostAddress(QString::fromLatin1(address.c_str())), static_cast<quint16>(port_));
 }
 
-void LivenessCheck::on_connected()
+void LivenessCheck::on_connect_settled()
 {
-    connected_ = true;
-    // A failed send shows nothing; a reply may still come.
-    socket_->write(request_.data(), static_cast<qint64>(request_.size()));
+    int error = 0;
+    socklen_t error_size = sizeof error;
+    const bool connected = ::getsockopt(connecting_fd_, SOL_SOCKET, SO_ERROR, &error, &error_size) == 0 && error == 0;
+    const int fd = std::exchange(connecting_fd_, -1);
+    const Text request = std::exchange(request_, {});
+    drop_connection();
+    if (!connected) {
+        ::close(fd);
+        tell_unreachable();
+        return;
+    }
+
+    socket_ = new QTcpSocket(this);
+    socket_->setReadBufferSize(static_cast<qint64>(kMaxReplyRead));
+    if (!socket_->setSocketDescriptor(static_cast<qintptr>(fd))) {
+        ::close(fd);
+        drop_connection();
+        tell_unreachable();
+        return;
+    }
+    // Errors from here on (a reset, a close by the peer, a failed send) show
+    // nothing: only data gives a verdict.
+    connect(socket_, &QTcpSocket::readyRead, this, &LivenessCheck::on_site_reply);
+    socket_->write(request.data(), static_cast<qint64>(request.size()));
 }
 
 void LivenessCheck::on_site_reply()
@@ -68,16 +105,6 @@ void LivenessCheck::on_site_reply()
     presenter_.show_message(site_verdict(data.toStdString()));
 }
 
-void LivenessCheck::on_socket_error(QAbstractSocket::SocketError)
-{
-    // Once connected, a reset or a close by the peer ends the check without
-    // a word: only data gives a verdict.
-    if (connected_)
-        return;
-    drop_connection();
-    tell_unreachable();
-}
-
 void LivenessCheck::tell_unreachable()
 {
     presenter_.show_message(kSiteUnreachableText);
@@ -85,13 +112,20 @@ void LivenessCheck::tell_unreachable()
 
 void LivenessCheck::drop_connection()
 {
-    connected_ = false;
     request_.clear();
-    if (socket_ == nullptr)
-        return;
-    QTcpSocket* const dropped = std::exchange(socket_, nullptr);
-    dropped->disconnect(this);
-    dropped->abort();
-    // It may be the sender whose signal is being handled right now.
-    dropped->deleteLater();
+    if (connect_watch_ != nullptr) {
+        QSocketNotifier* const watch = std::exchange(connect_watch_, nullptr);
+        watch->setEnabled(false);
+        watch->disconnect(this);
+        // It may be the sender whose signal is being handled right now.
+        watch->deleteLater();
+    }
+    if (connecting_fd_ >= 0)
+        ::close(std::exchange(connecting_fd_, -1));
+    if (socket_ != nullptr) {
+        QTcpSocket* const dropped = std::exchange(socket_, nullptr);
+        dropped->disconnect(this);
+        dropped->abort();
+        dropped->deleteLater();
+    }
 }

@@ -5,11 +5,11 @@
 #include "siteclient/message_presenter.h"
 #include "text/gbk_text.h"
 
-#include <QAbstractSocket>
 #include <QObject>
 
 #include <cstddef>
 
+class QSocketNotifier;
 class QTcpSocket;
 
 // Sites are always checked on the HTTP port; a port in the address is not used.
@@ -45,16 +45,16 @@ signals:
     void replyTaken(qint64 bytes);
 
 private:
-    void on_connected();
+    void on_connect_settled();
     void on_site_reply();
-    void on_socket_error(QAbstractSocket::SocketError error);
 
     void tell_unreachable();
     void drop_connection();
 
     MessagePresenter& presenter_;
     int port_;
-    QTcpSocket* socket_ = nullptr; // the check under way, if any
-    Text request_;
-    bool connected_ = false;
+    int connecting_fd_ = -1;                   // the connect under way, if any
+    QSocketNotifier* connect_watch_ = nullptr; // tells when it has settled
+    Text request_;                             // to send once it has
+    QTcpSocket* socket_ = nullptr;             // the connection that waits for the reply
 };
