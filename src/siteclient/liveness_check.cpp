@@ -2,40 +2,130 @@
 
 #include "siteclient/liveness_check.h"
 
+#include "net/host_lookup.h"
 #include "sitecheck/reply_verdict.h"
-#include "siteclient/site_client.h"
 
-#include <QPointer>
+#include <QSocketNotifier>
+#include <QTcpSocket>
 
-LivenessCheck::LivenessCheck(SiteClient& client, MessagePresenter& presenter, int port, QObject* parent)
-    : QObject(parent), client_(client), presenter_(presenter), port_(port)
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <utility>
+
+LivenessCheck::LivenessCheck(MessagePresenter& presenter, int port, QObject* parent)
+    : QObject(parent), presenter_(presenter), port_(port)
 {
-    connect(&client_, &SiteClient::dataArrived, this, &LivenessCheck::on_site_reply);
+}
+
+LivenessCheck::~LivenessCheck()
+{
+    drop_connection();
 }
 
 void LivenessCheck::start_liveness_exchange(const Text& host, const Text& request)
 {
-    const QPointer<LivenessCheck> alive(this);
-    const QPointer<SiteClient> client_alive(&client_);
-    const bool connected = client_.client_connect(host, port_);
-    // The connect serves events while it waits; the window owning us may have
-    // been closed meanwhile.
-    if (!alive || !client_alive)
-        return;
-    if (connected) {
-        // A failed send shows nothing; a reply may still come.
-        client_.client_send(request);
+    drop_connection();
+    // A zero byte would cut the name short: such a host names nothing.
+    if (host.empty() || host.find('\0') != Text::npos || port_ < 0 || port_ > 65535) {
+        tell_unreachable();
         return;
     }
-    if (!client_.connect_was_abandoned())
-        presenter_.show_message(kSiteUnreachableText);
+
+    // The system's resolver, as the PING probe uses it: IPv4 only, the first
+    // address of a name, a dotted address as it is. It answers on this
+    // thread; Qt's own lookup runs on its thread pool, whose hand-over
+    // ThreadSanitizer cannot follow.
+    const Text address = lookup_host(host);
+    if (address.empty()) {
+        tell_unreachable();
+        return;
+    }
+
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(static_cast<std::uint16_t>(port_));
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0 || ::inet_pton(AF_INET, address.c_str(), &target.sin_addr) != 1
+        || (::connect(fd, reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0 && errno != EINPROGRESS)) {
+        if (fd >= 0)
+            ::close(fd);
+        tell_unreachable();
+        return;
+    }
+    // Our own connect rather than QTcpSocket's: Qt dials again when the
+    // system gives up, and ends only at a time limit of its own, where the
+    // user should hear as soon as the system gives up.
+    connecting_fd_ = fd;
+    connect_watch_ = new QSocketNotifier(static_cast<qintptr>(fd), QSocketNotifier::Write, this);
+    connect(connect_watch_, &QSocketNotifier::activated, this, &LivenessCheck::on_connect_settled);
+    request_ = request;
+}
+
+void LivenessCheck::on_connect_settled()
+{
+    int error = 0;
+    socklen_t error_size = sizeof error;
+    const bool connected = ::getsockopt(connecting_fd_, SOL_SOCKET, SO_ERROR, &error, &error_size) == 0 && error == 0;
+    const int fd = std::exchange(connecting_fd_, -1);
+    const Text request = std::exchange(request_, {});
+    drop_connection();
+    if (!connected) {
+        ::close(fd);
+        tell_unreachable();
+        return;
+    }
+
+    socket_ = new QTcpSocket(this);
+    socket_->setReadBufferSize(static_cast<qint64>(kMaxReplyRead));
+    if (!socket_->setSocketDescriptor(static_cast<qintptr>(fd))) {
+        ::close(fd);
+        drop_connection();
+        tell_unreachable();
+        return;
+    }
+    // Errors from here on (a reset, a close by the peer, a failed send) show
+    // nothing: only data gives a verdict.
+    connect(socket_, &QTcpSocket::readyRead, this, &LivenessCheck::on_site_reply);
+    socket_->write(request.data(), static_cast<qint64>(request.size()));
 }
 
 void LivenessCheck::on_site_reply()
 {
-    const std::string data = client_.client_get_data();
+    // No more than the read buffer's bound is waiting here.
+    const QByteArray data = socket_->readAll();
     // Before the verdict box opens, so that no further data can arrive while
     // it is shown: one verdict per connection.
-    client_.client_disconnect();
-    presenter_.show_message(site_verdict(data));
+    drop_connection();
+    emit replyTaken(data.size());
+    presenter_.show_message(site_verdict(data.toStdString()));
+}
+
+void LivenessCheck::tell_unreachable()
+{
+    presenter_.show_message(kSiteUnreachableText);
+}
+
+void LivenessCheck::drop_connection()
+{
+    request_.clear();
+    if (connect_watch_ != nullptr) {
+        QSocketNotifier* const watch = std::exchange(connect_watch_, nullptr);
+        watch->setEnabled(false);
+        watch->disconnect(this);
+        // It may be the sender whose signal is being handled right now.
+        watch->deleteLater();
+    }
+    if (connecting_fd_ >= 0)
+        ::close(std::exchange(connecting_fd_, -1));
+    if (socket_ != nullptr) {
+        QTcpSocket* const dropped = std::exchange(socket_, nullptr);
+        dropped->disconnect(this);
+        dropped->abort();
+        dropped->deleteLater();
+    }
 }

@@ -8,7 +8,6 @@
 #include "sitecheck/site_request.h"
 #include "sitecheck/speed_test.h"
 #include "siteclient/liveness_check.h"
-#include "siteclient/site_client.h"
 #include "windows/layout_texts.h"
 #include "windows/site_window_names.h"
 #include "windows/window_layout.h"
@@ -98,9 +97,7 @@ SiteWindow::SiteWindow(MessagePresenter& presenter, UrlOpener& opener, int site_
     setTabOrder(check_button, speed_button);
     address_->setFocus();
 
-    client_ = new SiteClient(this);
-    client_->setObjectName(QStringLiteral("客户1"));
-    check_ = std::make_unique<LivenessCheck>(*client_, presenter, site_port);
+    check_ = new LivenessCheck(presenter, site_port, this);
 
     connect(check_button, &QPushButton::clicked, this, &SiteWindow::on_check_site_click);
     connect(speed_button, &QPushButton::clicked, this, &SiteWindow::on_speed_test_click);

@@ -6,11 +6,8 @@
 
 #include <QWidget>
 
-#include <memory>
-
 class MessagePresenter;
 class QLineEdit;
-class SiteClient;
 class UrlOpener;
 
 // The site window: checks whether a web site answers on port 80 and opens an
@@ -31,6 +28,5 @@ private:
 
     QLineEdit* address_ = nullptr; // 编辑框1
     UrlOpener& opener_;
-    SiteClient* client_ = nullptr; // 客户1
-    std::unique_ptr<LivenessCheck> check_;
+    LivenessCheck* check_ = nullptr; // holds 客户1, the check's one connection
 };

@@ -9,17 +9,24 @@
 #include "scripted_peer.h"
 #include "sitecheck/reply_verdict.h"
 #include "sitecheck/site_request.h"
-#include "siteclient/site_client.h"
 
-#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
+#include <chrono>
+#include <memory>
+#include <thread>
+
 Q_DECLARE_METATYPE(ScriptedPeer::Script)
 
 namespace {
+
+// Every wait of these tests is for loopback or the local resolver: a few
+// seconds are plenty, and a check that never gets there fails in that time.
+constexpr int kPatienceMs = 5000;
 
 const QByteArray kReachable = QByteArray::fromStdString(kSiteReachableText);
 const QByteArray kUnreachable = QByteArray::fromStdString(kSiteUnreachableText);
@@ -40,14 +47,17 @@ class LivenessCheckTest : public QObject {
 private slots:
     void firstDataGivesOneVerdict_data();
     void firstDataGivesOneVerdict();
+    void verdictBoxServesEventsWithoutASecondVerdict();
+    void floodingPeerIsReadWithinTheBound();
     void noDataGivesNoMessage_data();
     void noDataGivesNoMessage();
     void failedConnectTellsAtOnce_data();
     void failedConnectTellsAtOnce();
+    void startReturnsWithoutServingEvents();
     void secondCheckDropsTheFirstSilently();
-    void checkAbandonedWhileConnecting_data();
-    void checkAbandonedWhileConnecting();
-    void programEndingWhileConnectingShowsNothing();
+    void secondCheckWhileTheFirstConnectsDropsItSilently();
+    void checkEndedWhileConnectingShowsNothing_data();
+    void checkEndedWhileConnectingShowsNothing();
 };
 
 void LivenessCheckTest::firstDataGivesOneVerdict_data()
@@ -66,6 +76,8 @@ void LivenessCheckTest::firstDataGivesOneVerdict_data()
     QTest::newRow("marker completed only by a later piece")
         << QByteArray("127.0.0.1")
         << P::Script{P::send("HTTP/1.1 200 O"), P::await_client_close(), P::send("K\r\n\r\n")} << kUnreachable;
+    QTest::newRow("zero byte ahead of the marker")
+        << QByteArray("127.0.0.1") << P::Script{P::send(std::string("HTTP/1.1\0 200 OK\r\n", 18))} << kUnreachable;
     QTest::newRow("reply then peer closes")
         << QByteArray("127.0.0.1/") << P::Script{P::send("HTTP/1.0 200 ok\r\n")} << kReachable;
     QTest::newRow("host name looked up") << QByteArray("localhost/a") << P::Script{P::send("HTTP/1.1 200 OK\r\n\r\n")}
@@ -73,6 +85,9 @@ void LivenessCheckTest::firstDataGivesOneVerdict_data()
     QTest::newRow("100 000-byte path with Chinese and blanks")
         << QByteArray::fromStdString("127.0.0.1/" + gbk_from_utf8("中 文") + std::string(100'000, 'p'))
         << P::Script{P::send("HTTP/1.1 200 OK\r\n\r\n")} << kReachable;
+    // More than the socket buffers hold at first: the request goes out in pieces.
+    QTest::newRow("2 MiB path") << QByteArray::fromStdString("127.0.0.1/" + std::string(std::size_t{2} << 20, 'p'))
+                                << P::Script{P::send("HTTP/1.1 200 OK\r\n\r\n")} << kReachable;
 }
 
 void LivenessCheckTest::firstDataGivesOneVerdict()
@@ -83,22 +98,92 @@ void LivenessCheckTest::firstDataGivesOneVerdict()
 
     const SiteRequest site = build_site_request(address.toStdString());
     ScriptedPeer peer({script_of(site.request.size(), reply)});
-    SiteClient client;
     RecordingPresenter presenter;
-    LivenessCheck check(client, presenter, peer.port());
+    LivenessCheck check(presenter, peer.port());
+    QSignalSpy taken(&check, &LivenessCheck::replyTaken);
 
     check.start_liveness_exchange(site.host, site.request);
 
-    WAIT_COMPARE(presenter.messages.size(), 1);
-    QCOMPARE(presenter.messages.front(), verdict);
+    // A running event loop, not polling rounds: a large request goes out as
+    // fast as the peer takes it.
+    QVERIFY2(taken.wait(kPatienceMs), "waited for the first data of the reply");
+    QCOMPARE(presenter.messages, QList<QByteArray>{verdict});
     // The verdict closed the connection; the wire held the request, nothing more.
-    WAIT_VERIFY(peer.finished());
+    QVERIFY2(wait_until([&] { return peer.finished(); }, std::chrono::milliseconds(kPatienceMs)), "waited for the peer to see the connection closed");
     QCOMPARE(peer.received(0), site.request);
     serve_pending_events();
     QCOMPARE(presenter.messages.size(), 1);
 }
 
-enum class Ending { PeerCloses, ClientDisconnects, ClientDestroyed };
+// The verdict box runs a loop of its own; the data that comes meanwhile
+// must not reach the user: the connection is gone before the box opens.
+void LivenessCheckTest::verdictBoxServesEventsWithoutASecondVerdict()
+{
+    const SiteRequest site = build_site_request("127.0.0.1/");
+    using P = ScriptedPeer;
+    P peer({{P::receive(site.request.size()), P::send("HTTP/1.1 200 OK\r\n"), P::await_release(),
+             P::send("HTTP/1.1 500 Internal Server Error\r\n")}});
+    int shown = 0;
+    int deepest = 0;
+    int depth = 0;
+    QList<QByteArray> messages;
+    class LoopingPresenter final : public MessagePresenter {
+    public:
+        explicit LoopingPresenter(std::function<void(const Text&)> show) : show_(std::move(show)) {}
+        void show_message(const Text& text) override { show_(text); }
+
+    private:
+        std::function<void(const Text&)> show_;
+    } presenter([&](const Text& text) {
+        deepest = std::max(deepest, ++depth);
+        ++shown;
+        messages << QByteArray::fromStdString(text);
+        peer.release();
+        const QDeadlineTimer deadline(kPatienceMs);
+        while (!peer.finished() && !deadline.hasExpired())
+            QCoreApplication::processEvents();
+        serve_pending_events();
+        --depth;
+    });
+    LivenessCheck check(presenter, peer.port());
+
+    check.start_liveness_exchange(site.host, site.request);
+
+    QVERIFY2(wait_until([&] { return shown > 0; }, std::chrono::milliseconds(kPatienceMs)), "waited for the verdict");
+    QVERIFY2(peer.finished(), "the peer never saw the connection closed");
+    serve_pending_events();
+    QCOMPARE(messages, QList<QByteArray>{kReachable});
+    QCOMPARE(deepest, 1);
+}
+
+// How much of the stream waits when the first data is read is the kernel's
+// affair; the check reads no more than its bound of it, judges, and drops
+// the connection.
+void LivenessCheckTest::floodingPeerIsReadWithinTheBound()
+{
+    const SiteRequest site = build_site_request("127.0.0.1/");
+    ScriptedPeer peer({{ScriptedPeer::stream()}});
+    RecordingPresenter presenter;
+    LivenessCheck check(presenter, peer.port());
+    QSignalSpy taken(&check, &LivenessCheck::replyTaken);
+
+    check.start_liveness_exchange(site.host, site.request);
+    // The kernel connects meanwhile; the peer streams well past the bound
+    // before the event loop first sees the socket.
+    const QDeadlineTimer deadline(2000);
+    while (peer.bytes_streamed() < 3 * LivenessCheck::kMaxReplyRead && !deadline.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    QVERIFY2(taken.wait(kPatienceMs) || taken.count() == 1, "waited for the first data to be read");
+    QCOMPARE(taken.count(), 1);
+    const qint64 read = taken.front().front().toLongLong();
+    QVERIFY2(read > 0 && read <= static_cast<qint64>(LivenessCheck::kMaxReplyRead),
+             qPrintable(QStringLiteral("the verdict read %1 bytes").arg(read)));
+    QCOMPARE(presenter.messages, QList<QByteArray>{kUnreachable});
+    QVERIFY2(wait_until([&] { return peer.finished(); }, std::chrono::milliseconds(kPatienceMs)), "waited for the streaming peer to see the connection closed");
+}
+
+enum class Ending { PeerCloses, PeerResets, CheckDestroyed };
 Q_DECLARE_METATYPE(Ending)
 
 void LivenessCheckTest::noDataGivesNoMessage_data()
@@ -106,8 +191,8 @@ void LivenessCheckTest::noDataGivesNoMessage_data()
     QTest::addColumn<Ending>("ending");
 
     QTest::newRow("peer closes without a byte") << Ending::PeerCloses;
-    QTest::newRow("peer never answers, then disconnect") << Ending::ClientDisconnects;
-    QTest::newRow("peer never answers, then client destroyed") << Ending::ClientDestroyed;
+    QTest::newRow("peer resets without a byte") << Ending::PeerResets;
+    QTest::newRow("peer never answers, then check destroyed") << Ending::CheckDestroyed;
 }
 
 void LivenessCheckTest::noDataGivesNoMessage()
@@ -116,35 +201,26 @@ void LivenessCheckTest::noDataGivesNoMessage()
 
     const SiteRequest site = build_site_request("127.0.0.1/");
     ScriptedPeer::Script script{ScriptedPeer::receive(site.request.size())};
-    if (ending != Ending::PeerCloses)
+    if (ending == Ending::PeerResets)
+        script.push_back(ScriptedPeer::reset());
+    if (ending == Ending::CheckDestroyed)
         script.push_back(ScriptedPeer::await_client_close());
     ScriptedPeer peer({script});
     RecordingPresenter presenter;
-    QPointer<SiteClient> client = new SiteClient;
-    QSignalSpy arrived(client.data(), &SiteClient::dataArrived);
-    QSignalSpy closed(client.data(), &SiteClient::connectionClosed);
-    LivenessCheck check(*client, presenter, peer.port());
+    auto check = std::make_unique<LivenessCheck>(presenter, peer.port());
 
-    check.start_liveness_exchange(site.host, site.request);
+    check->start_liveness_exchange(site.host, site.request);
 
-    WAIT_COMPARE(peer.received(0).size(), site.request.size());
-    if (ending == Ending::PeerCloses) {
-        WAIT_COMPARE(closed.count(), 1);
+    QVERIFY2(wait_until([&] { return peer.received(0).size() == site.request.size(); }, std::chrono::milliseconds(kPatienceMs)), "waited for the request to arrive");
+    if (ending == Ending::CheckDestroyed) {
+        serve_pending_events();
+        QCOMPARE(presenter.messages, QList<QByteArray>{});
+        check.reset();
     }
-    serve_pending_events();
-    QCOMPARE(closed.count(), ending == Ending::PeerCloses ? 1 : 0);
-    QCOMPARE(arrived.count(), 0);
-    QCOMPARE(presenter.messages, QList<QByteArray>{});
-
-    if (ending == Ending::ClientDestroyed)
-        delete client.data();
-    else
-        client->client_disconnect();
-    // The peer sees the connection go.
-    WAIT_VERIFY(peer.finished());
+    // The peer sees the connection go, or has gone itself.
+    QVERIFY2(wait_until([&] { return peer.finished(); }, std::chrono::milliseconds(kPatienceMs)), "waited for the peer to play its script to the end");
     serve_pending_events();
     QCOMPARE(presenter.messages, QList<QByteArray>{});
-    delete client.data();
 }
 
 void LivenessCheckTest::failedConnectTellsAtOnce_data()
@@ -155,6 +231,7 @@ void LivenessCheckTest::failedConnectTellsAtOnce_data()
     QTest::newRow("empty address") << QByteArray("");
     QTest::newRow("unresolvable name") << QByteArray("http://no-such-site.kelvane.invalid/");
     QTest::newRow("port kept in the name") << QByteArray("127.0.0.1:8080/p");
+    QTest::newRow("IPv6 address, no IPv4") << QByteArray("::1/");
 }
 
 void LivenessCheckTest::failedConnectTellsAtOnce()
@@ -162,16 +239,36 @@ void LivenessCheckTest::failedConnectTellsAtOnce()
     QFETCH(QByteArray, address);
 
     const ClosedPort closed_port;
-    SiteClient client;
     RecordingPresenter presenter;
-    LivenessCheck check(client, presenter, closed_port.port());
+    LivenessCheck check(presenter, closed_port.port());
     const SiteRequest site = build_site_request(address.toStdString());
 
     check.start_liveness_exchange(site.host, site.request);
+    if (site.host.empty())
+        QCOMPARE(presenter.messages, QList<QByteArray>{kUnreachable});
 
+    QVERIFY2(wait_until([&] { return !presenter.messages.isEmpty(); }, std::chrono::milliseconds(kPatienceMs)), "waited for the failure to be told");
+    serve_pending_events();
     QCOMPARE(presenter.messages, QList<QByteArray>{kUnreachable});
-    QVERIFY(!client.connect_was_abandoned());
-    QVERIFY(!client.client_send("x"));
+}
+
+// No loop of the check's own: the click's handler returns before any event
+// is served, and the window goes on painting and answering meanwhile.
+void LivenessCheckTest::startReturnsWithoutServingEvents()
+{
+    FullBacklogListener silent_listener;
+    RecordingPresenter presenter;
+    LivenessCheck check(presenter, silent_listener.port());
+    bool served = false;
+    QTimer::singleShot(0, this, [&] { served = true; });
+
+    check.start_liveness_exchange("127.0.0.1", build_site_request("127.0.0.1/").request);
+    QVERIFY2(!served, "an event was served inside the start of the check");
+    check.start_liveness_exchange("localhost", build_site_request("localhost/").request);
+    QVERIFY2(!served, "an event was served inside the start of the check");
+
+    QVERIFY2(wait_until([&] { return served; }, std::chrono::milliseconds(kPatienceMs)), "waited for the event loop to serve a timer");
+    QCOMPARE(presenter.messages, QList<QByteArray>{});
 }
 
 // The first site only answers once the second check has connected; that
@@ -184,97 +281,74 @@ void LivenessCheckTest::secondCheckDropsTheFirstSilently()
     P peer({{P::receive(first.request.size()), P::await_next_connection(), P::send("HTTP/1.1 200 OK\r\n\r\n"),
              P::await_client_close()},
             script_of(second.request.size(), {P::send("HTTP/1.1 503 Service Unavailable\r\n\r\n")})});
-    SiteClient client;
     RecordingPresenter presenter;
-    LivenessCheck check(client, presenter, peer.port());
+    LivenessCheck check(presenter, peer.port());
 
     check.start_liveness_exchange(first.host, first.request);
-    WAIT_COMPARE(peer.received(0).size(), first.request.size());
+    QVERIFY2(wait_until([&] { return peer.received(0).size() == first.request.size(); }, std::chrono::milliseconds(kPatienceMs)), "waited for the first request to arrive");
     check.start_liveness_exchange(second.host, second.request);
 
-    WAIT_VERIFY(peer.finished());
+    QVERIFY2(wait_until([&] { return peer.finished(); }, std::chrono::milliseconds(kPatienceMs)), "waited for the peer to play both scripts");
     serve_pending_events();
     QCOMPARE(presenter.messages, QList<QByteArray>{kUnreachable});
     QCOMPARE(peer.received(1), second.request);
 }
 
-enum class Abandonment { ClientDisconnected, ClientDestroyed, OwnerOfClientAndCheckDestroyed };
+// A second click while the first check has not yet connected: the first is
+// dropped without a word, nothing is sent for it, and only the second
+// gives a verdict.
+void LivenessCheckTest::secondCheckWhileTheFirstConnectsDropsItSilently()
+{
+    const SiteRequest first = build_site_request("127.0.0.1/first");
+    const SiteRequest second = build_site_request("127.0.0.1/second");
+    using P = ScriptedPeer;
+    // The first connection reaches the peer before it is dropped.
+    P peer({{P::send("HTTP/1.1 503 Service Unavailable\r\n\r\n"), P::await_client_close()},
+            script_of(second.request.size(), {P::send("HTTP/1.1 200 OK\r\n\r\n")})});
+    RecordingPresenter presenter;
+    LivenessCheck check(presenter, peer.port());
+
+    check.start_liveness_exchange(first.host, first.request);
+    check.start_liveness_exchange(second.host, second.request);
+
+    QVERIFY2(wait_until([&] { return !presenter.messages.isEmpty(); }, std::chrono::milliseconds(kPatienceMs)), "waited for the second check's verdict");
+    QVERIFY2(wait_until([&] { return peer.finished(); }, std::chrono::milliseconds(kPatienceMs)), "waited for the peer to play both scripts");
+    serve_pending_events();
+    QCOMPARE(presenter.messages, QList<QByteArray>{kReachable});
+    QCOMPARE(peer.received(0), std::string());
+    QCOMPARE(peer.received(1), second.request);
+}
+
+enum class Abandonment { CheckDestroyed, OwnerDestroyed };
 Q_DECLARE_METATYPE(Abandonment)
 
-void LivenessCheckTest::checkAbandonedWhileConnecting_data()
+void LivenessCheckTest::checkEndedWhileConnectingShowsNothing_data()
 {
     QTest::addColumn<Abandonment>("abandonment");
 
-    QTest::newRow("client disconnected") << Abandonment::ClientDisconnected;
-    QTest::newRow("client destroyed") << Abandonment::ClientDestroyed;
-    QTest::newRow("window owning client and check destroyed") << Abandonment::OwnerOfClientAndCheckDestroyed;
+    QTest::newRow("check destroyed") << Abandonment::CheckDestroyed;
+    QTest::newRow("window owning the check destroyed") << Abandonment::OwnerDestroyed;
 }
 
-void LivenessCheckTest::checkAbandonedWhileConnecting()
+void LivenessCheckTest::checkEndedWhileConnectingShowsNothing()
 {
     QFETCH(Abandonment, abandonment);
 
     FullBacklogListener silent_listener;
     RecordingPresenter presenter;
     QPointer<QObject> window = new QObject;
-    QPointer<SiteClient> client = new SiteClient(window);
-    QPointer<LivenessCheck> check = new LivenessCheck(*client, presenter, silent_listener.port(), window);
-    bool interrupted = false;
-    QTimer::singleShot(0, this, [&] {
-        interrupted = true;
-        switch (abandonment) {
-        case Abandonment::ClientDisconnected:
-            client->client_disconnect();
-            break;
-        case Abandonment::ClientDestroyed:
-            delete client.data();
-            break;
-        case Abandonment::OwnerOfClientAndCheckDestroyed:
-            delete window.data();
-            break;
-        }
-    });
-    const HangRescue rescue([&] {
-        if (client)
-            client->abandon_connect();
-    });
-    const SiteRequest site = build_site_request("127.0.0.1/");
+    QPointer<LivenessCheck> check = new LivenessCheck(presenter, silent_listener.port(), window);
 
-    check->start_liveness_exchange(site.host, site.request);
+    check->start_liveness_exchange("127.0.0.1", build_site_request("127.0.0.1/").request);
+    serve_pending_events();
+    if (abandonment == Abandonment::CheckDestroyed)
+        delete check.data();
+    else
+        delete window.data();
 
-    QVERIFY(interrupted);
-    QVERIFY2(!rescue.fired(), "the connect waited until the rescue ended it");
-    QCOMPARE(presenter.messages, QList<QByteArray>{});
     serve_pending_events();
     QCOMPARE(presenter.messages, QList<QByteArray>{});
     delete window.data();
-}
-
-// Closing the last window ends every running loop, the connect's wait too.
-void LivenessCheckTest::programEndingWhileConnectingShowsNothing()
-{
-    FullBacklogListener silent_listener;
-    SiteClient client;
-    RecordingPresenter presenter;
-    LivenessCheck check(client, presenter, silent_listener.port());
-    const SiteRequest site = build_site_request("127.0.0.1/");
-    bool returned = false;
-    QTimer::singleShot(0, this, [&] {
-        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
-        check.start_liveness_exchange(site.host, site.request);
-        returned = true;
-    });
-    const HangRescue rescue([&] {
-        client.abandon_connect();
-        QCoreApplication::quit();
-    });
-
-    QCoreApplication::exec();
-
-    QVERIFY(returned);
-    QVERIFY2(!rescue.fired(), "the connect waited until the rescue ended it");
-    QVERIFY(client.connect_was_abandoned());
-    QCOMPARE(presenter.messages, QList<QByteArray>{});
 }
 
 QTEST_GUILESS_MAIN(LivenessCheckTest)

@@ -5,6 +5,7 @@
 #include "desktop/text_codec.h"
 #include "desktop/url_opener.h"
 #include "find_control.h"
+#include "full_backlog_listener.h"
 #include "gbk_from_utf8.h"
 #include "probe/ping_workers.h"
 #include "qt_test_support.h"
@@ -59,6 +60,8 @@ private slots:
     void windowAttributes();
     void checkReportsTheVerdict();
     void checkOfAnEmptyAddressFailsAtOnce();
+    void closingMidCheckEndsItQuietly_data();
+    void closingMidCheckEndsItQuietly();
     void speedTestHandsTheTypedAddressOn_data();
     void speedTestHandsTheTypedAddressOn();
     void escapeClosesFromAnyControl_data();
@@ -150,6 +153,39 @@ void SiteWindowTest::checkOfAnEmptyAddressFailsAtOnce()
     SiteWindow window(presenter, opener);
     QTest::mouseClick(find_control<QPushButton>(window, site_names::kCheckButton), Qt::LeftButton);
     QCOMPARE(presenter.messages, QList<QByteArray>{QByteArray::fromStdString(kSiteUnreachableText)});
+}
+
+void SiteWindowTest::closingMidCheckEndsItQuietly_data()
+{
+    QTest::addColumn<bool>("connected");
+    QTest::newRow("waiting for the reply") << true;
+    QTest::newRow("still connecting") << false;
+}
+
+// The window goes with its check: no message, and the connection is closed.
+void SiteWindowTest::closingMidCheckEndsItQuietly()
+{
+    QFETCH(bool, connected);
+    constexpr int kPatienceMs = 5000;
+    const SiteRequest expected = build_site_request("127.0.0.1/");
+    ScriptedPeer peer({{ScriptedPeer::receive(expected.request.size()), ScriptedPeer::await_client_close()}});
+    const FullBacklogListener silent_listener;
+    RecordingPresenter presenter;
+    RecordingOpener opener;
+    QPointer<SiteWindow> window = new SiteWindow(presenter, opener, connected ? peer.port() : silent_listener.port());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    find_control<QLineEdit>(*window, site_names::kAddress)->setText(QStringLiteral("127.0.0.1/"));
+
+    QTest::mouseClick(find_control<QPushButton>(*window, site_names::kCheckButton), Qt::LeftButton);
+    if (connected)
+        QVERIFY2(wait_until([&] { return peer.received(0).size() == expected.request.size(); }, std::chrono::milliseconds(kPatienceMs)), "waited for the request to arrive");
+    window->close();
+    QVERIFY2(wait_until([&] { return window.isNull(); }, std::chrono::milliseconds(kPatienceMs)), "waited for the closed window to be destroyed");
+    if (connected)
+        QVERIFY2(wait_until([&] { return peer.finished(); }, std::chrono::milliseconds(kPatienceMs)), "waited for the peer to see the connection closed");
+    serve_pending_events();
+    QCOMPARE(presenter.messages, QList<QByteArray>{});
 }
 
 void SiteWindowTest::speedTestHandsTheTypedAddressOn_data()
