@@ -109,7 +109,8 @@ void LivenessCheckTest::firstDataGivesOneVerdict()
     QVERIFY2(taken.wait(kPatienceMs), "waited for the first data of the reply");
     QCOMPARE(presenter.messages, QList<QByteArray>{verdict});
     // The verdict closed the connection; the wire held the request, nothing more.
-    QVERIFY2(wait_until([&] { return peer.finished(); }, std::chrono::milliseconds(kPatienceMs)), "waited for the peer to see the connection closed");
+    QVERIFY2(wait_until([&] { return peer.finished(); }, std::chrono::milliseconds(kPatienceMs)),
+             "waited for the peer to see the connection closed");
     QCOMPARE(peer.received(0), site.request);
     serve_pending_events();
     QCOMPARE(presenter.messages.size(), 1);
@@ -180,7 +181,8 @@ void LivenessCheckTest::floodingPeerIsReadWithinTheBound()
     QVERIFY2(read > 0 && read <= static_cast<qint64>(LivenessCheck::kMaxReplyRead),
              qPrintable(QStringLiteral("the verdict read %1 bytes").arg(read)));
     QCOMPARE(presenter.messages, QList<QByteArray>{kUnreachable});
-    QVERIFY2(wait_until([&] { return peer.finished(); }, std::chrono::milliseconds(kPatienceMs)), "waited for the streaming peer to see the connection closed");
+    QVERIFY2(wait_until([&] { return peer.finished(); }, std::chrono::milliseconds(kPatienceMs)),
+             "waited for the streaming peer to see the connection closed");
 }
 
 enum class Ending { PeerCloses, PeerResets, CheckDestroyed };
@@ -211,14 +213,17 @@ void LivenessCheckTest::noDataGivesNoMessage()
 
     check->start_liveness_exchange(site.host, site.request);
 
-    QVERIFY2(wait_until([&] { return peer.received(0).size() == site.request.size(); }, std::chrono::milliseconds(kPatienceMs)), "waited for the request to arrive");
+    QVERIFY2(wait_until([&] { return peer.received(0).size() == site.request.size(); },
+                        std::chrono::milliseconds(kPatienceMs)),
+             "waited for the request to arrive");
     if (ending == Ending::CheckDestroyed) {
         serve_pending_events();
         QCOMPARE(presenter.messages, QList<QByteArray>{});
         check.reset();
     }
     // The peer sees the connection go, or has gone itself.
-    QVERIFY2(wait_until([&] { return peer.finished(); }, std::chrono::milliseconds(kPatienceMs)), "waited for the peer to play its script to the end");
+    QVERIFY2(wait_until([&] { return peer.finished(); }, std::chrono::milliseconds(kPatienceMs)),
+             "waited for the peer to play its script to the end");
     serve_pending_events();
     QCOMPARE(presenter.messages, QList<QByteArray>{});
 }
@@ -247,7 +252,8 @@ void LivenessCheckTest::failedConnectTellsAtOnce()
     if (site.host.empty())
         QCOMPARE(presenter.messages, QList<QByteArray>{kUnreachable});
 
-    QVERIFY2(wait_until([&] { return !presenter.messages.isEmpty(); }, std::chrono::milliseconds(kPatienceMs)), "waited for the failure to be told");
+    QVERIFY2(wait_until([&] { return !presenter.messages.isEmpty(); }, std::chrono::milliseconds(kPatienceMs)),
+             "waited for the failure to be told");
     serve_pending_events();
     QCOMPARE(presenter.messages, QList<QByteArray>{kUnreachable});
 }
@@ -267,7 +273,8 @@ void LivenessCheckTest::startReturnsWithoutServingEvents()
     check.start_liveness_exchange("localhost", build_site_request("localhost/").request);
     QVERIFY2(!served, "an event was served inside the start of the check");
 
-    QVERIFY2(wait_until([&] { return served; }, std::chrono::milliseconds(kPatienceMs)), "waited for the event loop to serve a timer");
+    QVERIFY2(wait_until([&] { return served; }, std::chrono::milliseconds(kPatienceMs)),
+             "waited for the event loop to serve a timer");
     QCOMPARE(presenter.messages, QList<QByteArray>{});
 }
 
@@ -285,10 +292,13 @@ void LivenessCheckTest::secondCheckDropsTheFirstSilently()
     LivenessCheck check(presenter, peer.port());
 
     check.start_liveness_exchange(first.host, first.request);
-    QVERIFY2(wait_until([&] { return peer.received(0).size() == first.request.size(); }, std::chrono::milliseconds(kPatienceMs)), "waited for the first request to arrive");
+    QVERIFY2(wait_until([&] { return peer.received(0).size() == first.request.size(); },
+                        std::chrono::milliseconds(kPatienceMs)),
+             "waited for the first request to arrive");
     check.start_liveness_exchange(second.host, second.request);
 
-    QVERIFY2(wait_until([&] { return peer.finished(); }, std::chrono::milliseconds(kPatienceMs)), "waited for the peer to play both scripts");
+    QVERIFY2(wait_until([&] { return peer.finished(); }, std::chrono::milliseconds(kPatienceMs)),
+             "waited for the peer to play both scripts");
     serve_pending_events();
     QCOMPARE(presenter.messages, QList<QByteArray>{kUnreachable});
     QCOMPARE(peer.received(1), second.request);
@@ -311,8 +321,10 @@ void LivenessCheckTest::secondCheckWhileTheFirstConnectsDropsItSilently()
     check.start_liveness_exchange(first.host, first.request);
     check.start_liveness_exchange(second.host, second.request);
 
-    QVERIFY2(wait_until([&] { return !presenter.messages.isEmpty(); }, std::chrono::milliseconds(kPatienceMs)), "waited for the second check's verdict");
-    QVERIFY2(wait_until([&] { return peer.finished(); }, std::chrono::milliseconds(kPatienceMs)), "waited for the peer to play both scripts");
+    QVERIFY2(wait_until([&] { return !presenter.messages.isEmpty(); }, std::chrono::milliseconds(kPatienceMs)),
+             "waited for the second check's verdict");
+    QVERIFY2(wait_until([&] { return peer.finished(); }, std::chrono::milliseconds(kPatienceMs)),
+             "waited for the peer to play both scripts");
     serve_pending_events();
     QCOMPARE(presenter.messages, QList<QByteArray>{kReachable});
     QCOMPARE(peer.received(0), std::string());

@@ -179,11 +179,15 @@ void SiteWindowTest::closingMidCheckEndsItQuietly()
 
     QTest::mouseClick(find_control<QPushButton>(*window, site_names::kCheckButton), Qt::LeftButton);
     if (connected)
-        QVERIFY2(wait_until([&] { return peer.received(0).size() == expected.request.size(); }, std::chrono::milliseconds(kPatienceMs)), "waited for the request to arrive");
+        QVERIFY2(wait_until([&] { return peer.received(0).size() == expected.request.size(); },
+                            std::chrono::milliseconds(kPatienceMs)),
+                 "waited for the request to arrive");
     window->close();
-    QVERIFY2(wait_until([&] { return window.isNull(); }, std::chrono::milliseconds(kPatienceMs)), "waited for the closed window to be destroyed");
+    QVERIFY2(wait_until([&] { return window.isNull(); }, std::chrono::milliseconds(kPatienceMs)),
+             "waited for the closed window to be destroyed");
     if (connected)
-        QVERIFY2(wait_until([&] { return peer.finished(); }, std::chrono::milliseconds(kPatienceMs)), "waited for the peer to see the connection closed");
+        QVERIFY2(wait_until([&] { return peer.finished(); }, std::chrono::milliseconds(kPatienceMs)),
+                 "waited for the peer to see the connection closed");
     serve_pending_events();
     QCOMPARE(presenter.messages, QList<QByteArray>{});
 }
