@@ -91,10 +91,8 @@ std::optional<QMargins> OuterSize::frame() const
         return std::nullopt;
     // On X11 the window manager's word, once it has framed the window, or
     // where it says nothing, the frame it put the window in.
-    if (client_origin_on_screen(*handle)) {
-        const std::optional<QMargins> reported = reported_frame_extents(*handle);
-        return reported ? reported : frame_from_window_tree(*handle);
-    }
+    if (client_origin_on_screen(*handle))
+        return window_manager_names_frames() ? reported_frame_extents(*handle) : frame_from_window_tree(*handle);
     const QMargins margins = handle->frameMargins();
     const double s = scale();
     return QMargins(device_pixels(margins.left(), s), device_pixels(margins.top(), s),
@@ -143,17 +141,17 @@ void OuterSize::place(QSize outer, const std::optional<QMargins>& margins)
         moves_asked_ = 0;
         centred_ = false;
         // A window manager that tells no frame (i3) places by the client's corner.
-        client_place_asked_ = !reported_frame_extents(*handle);
+        client_place_asked_ = !window_manager_names_frames();
     }
     // Once centred, the window is the user's to move.
     if (at == target)
         centred_ = true;
     if (centred_ || !answered_ || moves_asked_ >= kMovesToAsk)
         return;
-    // A window manager that names no frame is asked for the client's place,
+    // A window manager that names no frames is asked for the client's place,
     // as i3 takes every place asked; one that then puts the frame where the
     // client's corner was asked for is asked for the frame's again. One that
-    // names its frame is always asked for the frame's corner.
+    // names its frames is always asked for the frame's corner.
     if (client_place_asked_ && moves_asked_ > 0 && at == last_asked_)
         client_place_asked_ = false;
     const QPoint asked = client_place_asked_ ? target + corner_to_client : target;

@@ -48,20 +48,20 @@ xcb_window_t root_window(xcb_connection_t* connection)
     return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
 }
 
-// Whether the root window's _WIN_PROTOCOLS lists _WIN_LAYER.
-bool keeps_win_layers(xcb_connection_t* connection, xcb_atom_t layer)
+// Whether a list of atoms on the root window (_NET_SUPPORTED,
+// _WIN_PROTOCOLS) holds the atom.
+bool root_list_holds(xcb_connection_t* connection, const char* list, xcb_atom_t wanted)
 {
-    const auto reply =
-        owned(xcb_get_property_reply(connection,
-                                     xcb_get_property(connection, 0, root_window(connection),
-                                                      atom_named(connection, "_WIN_PROTOCOLS"), XCB_ATOM_ATOM, 0, 64),
-                                     nullptr));
+    const auto reply = owned(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, root_window(connection), atom_named(connection, list), XCB_ATOM_ATOM, 0, 1024),
+        nullptr));
     if (reply == nullptr || reply->format != 32)
         return false;
     const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
     const int count = xcb_get_property_value_length(reply.get()) / 4;
     for (int i = 0; i < count; ++i)
-        if (atoms[i] == layer)
+        if (atoms[i] == wanted)
             return true;
     return false;
 }
@@ -83,6 +83,12 @@ std::optional<QMargins> reported_frame_extents(const QWindow& window)
     std::uint32_t extents[4]; // left, right, top, bottom
     std::memcpy(extents, xcb_get_property_value(reply.get()), sizeof extents);
     return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
+}
+
+bool window_manager_names_frames()
+{
+    xcb_connection_t* connection = x11_connection();
+    return connection != nullptr && root_list_holds(connection, "_NET_SUPPORTED", frame_extents_atom(connection));
 }
 
 std::optional<QMargins> frame_from_window_tree(const QWindow& window)
@@ -141,9 +147,6 @@ bool is_frame_extents_change(const void* xcb_event, const QWindow& window)
     xcb_connection_t* connection = x11_connection();
     if (connection == nullptr || window.handle() == nullptr)
         return false;
-    if ((event->response_type & 0x7f) == XCB_REPARENT_NOTIFY)
-        return static_cast<const xcb_reparent_notify_event_t*>(xcb_event)->window
-            == static_cast<xcb_window_t>(window.winId());
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
         return false;
     const auto* change = static_cast<const xcb_property_notify_event_t*>(xcb_event);
@@ -157,7 +160,7 @@ void ask_layer(const QWindow& window, bool on_top)
     if (connection == nullptr || window.handle() == nullptr)
         return;
     const xcb_atom_t layer = atom_named(connection, "_WIN_LAYER");
-    if (!keeps_win_layers(connection, layer))
+    if (!root_list_holds(connection, "_WIN_PROTOCOLS", layer))
         return;
     constexpr std::uint32_t kNormalLayer = 4;
     constexpr std::uint32_t kOnTopLayer = 6;

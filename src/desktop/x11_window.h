@@ -17,6 +17,11 @@ class QWindow;
 // _NET_FRAME_EXTENTS as QMargins: left, top, right, bottom.
 std::optional<QMargins> reported_frame_extents(const QWindow& window);
 
+// Whether the window manager says it tells each window's frame in
+// _NET_FRAME_EXTENTS (its _NET_SUPPORTED lists it). One that does not (i3)
+// places windows by their own corner, not their frame's.
+bool window_manager_names_frames();
+
 // The frame the window manager made around the window, read from the window
 // tree: the top-level window that holds it (the window manager's frame)
 // against the window itself. For window managers that set no

@@ -42,6 +42,13 @@ public:
             connection_, xcb_change_window_attributes_checked(connection_, root_, XCB_CW_EVENT_MASK, &mask));
         managing_ = error == nullptr;
         std::free(error);
+        // Whether it tells frames, as window managers say it: in _NET_SUPPORTED.
+        const xcb_atom_t supported = atom("_NET_SUPPORTED");
+        if (reports_extents_)
+            xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, root_, supported, XCB_ATOM_ATOM, 32, 1, &extents_);
+        else
+            xcb_delete_property(connection_, root_, supported);
+        xcb_flush(connection_);
         notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection_), QSocketNotifier::Read);
         QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { serve(); });
         // Replies read past queued events: look again now and then.
