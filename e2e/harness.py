@@ -449,23 +449,30 @@ class Desktop:
             return None
         return wait_until(read, timeout, interval=0.2, what="a message box")
 
+    # How long a picture must stay the same before it counts as painted: a
+    # slow program (under AddressSanitizer, say) can leave an area unpainted
+    # across two pictures taken a moment apart.
+    PAINT_SETTLE_SECONDS = 0.6
+
     def screenshot(self, path, window="root"):
         """A picture of the window once it has been painted: taken again
-        until two in a row agree and it is not all black. A window manager
-        without compositing hands over what the server holds, and an area
-        not yet painted (or painted over just then) shows black."""
+        until it has stayed the same for a while and is not all black. A
+        window manager without compositing hands over what the server holds,
+        and an area not yet painted (or painted over just then) shows black."""
         previous = None
+        same_since = None
 
         def settled():
-            nonlocal previous
+            nonlocal previous, same_since
             self.run(["/usr/bin/import", "-window", window, path], check=True)
             with open(path, "rb") as picture:
                 current = picture.read()
-            if current == previous and not self._all_black(path):
-                return True
-            previous = current
-            return False
-        wait_until(settled, timeout=10, interval=0.1, what=f"a painted picture of {window}")
+            now = time.monotonic()
+            if current != previous:
+                previous, same_since = current, now
+                return False
+            return now - same_since >= self.PAINT_SETTLE_SECONDS and not self._all_black(path)
+        wait_until(settled, timeout=15, interval=0.1, what=f"a painted picture of {window}")
 
     def _all_black(self, path):
         brightest = self.run(["/usr/bin/convert", path, "-format", "%[max]", "info:"])

@@ -185,9 +185,12 @@ class ContinuousRunTest(DesktopTestCase):
         self.addCleanup(listener.close)
         app = self.start()
         self.desktop.click(app.main, *CONTINUOUS_BOX)
+        # The log is there to click once the window has grown for it.
+        wait_until(lambda: self.desktop.client_geometry(app.main)[3] >= 272, what="the window grown for the log")
         self.desktop.click(app.main, *LOG_BOX)
         self.desktop.type("note")
         self.desktop.key("Return")
+        self.assertEqual(self.read_log(app).strip(), "note", "the note typed into the log")
         self.desktop.replace_text(app.main, TARGET_BOX, f"127.0.0.1:{listener.port}")
         counters = tcp_counters()
         self.desktop.click(app.main, *PING_BUTTON)
