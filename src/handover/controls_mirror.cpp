@@ -22,15 +22,14 @@ void ControlsMirror::detach()
     unshown_log_.clear();
 }
 
-// Emitted under the mutex: detach() takes it before the window and its
-// MirrorChanges die. Qt drops a queued slot call whose receiver has been
-// destroyed.
-void ControlsMirror::signal_once(bool& signalled, void (MirrorChanges::*changed)())
+// Told under the mutex: detach() takes it before the window and its
+// MirrorChanges die.
+void ControlsMirror::signal_once(bool& signalled, MirrorChanges::Change change)
 {
     if (signalled || changes_ == nullptr)
         return;
     signalled = true;
-    (changes_->*changed)(); // emitted, queued to the UI thread
+    changes_->tell(change);
 }
 
 Text ControlsMirror::caption_to_show()
@@ -65,7 +64,7 @@ void ControlsMirror::set_caption(const Text& caption)
 {
     Lock lock(mutex_);
     caption_ = caption;
-    signal_once(caption_signalled_, &MirrorChanges::captionChanged);
+    signal_once(caption_signalled_, MirrorChanges::Caption);
 }
 
 Text ControlsMirror::target_text()
@@ -79,7 +78,7 @@ Text ControlsMirror::update_caption(const CaptionRule& next)
     Lock lock(mutex_);
     const Text read = apply_caption_rule(caption_, next);
     if (caption_ != read)
-        signal_once(caption_signalled_, &MirrorChanges::captionChanged);
+        signal_once(caption_signalled_, MirrorChanges::Caption);
     return read;
 }
 
@@ -93,7 +92,7 @@ void ControlsMirror::set_status(const Text& status)
 {
     Lock lock(mutex_);
     status_ = status;
-    signal_once(status_signalled_, &MirrorChanges::statusChanged);
+    signal_once(status_signalled_, MirrorChanges::Status);
 }
 
 void ControlsMirror::append_to_log(const Text& line)
@@ -102,5 +101,5 @@ void ControlsMirror::append_to_log(const Text& line)
     if (changes_ == nullptr)
         return; // no window left to show it
     unshown_log_.push_back(line);
-    signal_once(log_signalled_, &MirrorChanges::logChanged);
+    signal_once(log_signalled_, MirrorChanges::Log);
 }

@@ -2,16 +2,15 @@
 
 #pragma once
 
+#include "handover/mirror_changes.h"
 #include "probe/run_controls.h"
 
 #include <mutex>
 #include <vector>
 
-class MirrorChanges;
-
 // The one way PING workers reach the main window: a copy of the values of
 // its controls that any thread reads and writes whole under a small lock.
-// A write is kept here and signalled once through MirrorChanges, queued to
+// A write is kept here and signalled once through MirrorChanges, which wakes
 // the UI thread, whose slots take the latest values; more writes before they
 // run ride on the same signal. No read waits for the UI thread, and the UI
 // thread holds the lock only to copy a value. Once the window has detached,
@@ -43,7 +42,7 @@ private:
     using Lock = std::lock_guard<std::mutex>;
     // One signal on its way per kind of value is enough; none once detached.
     // mutex_ held, which keeps `changes_` alive for the call.
-    void signal_once(bool& signalled, void (MirrorChanges::*changed)());
+    void signal_once(bool& signalled, MirrorChanges::Change change);
 
     std::mutex mutex_;
     MirrorChanges* changes_; // null once detached

@@ -71,13 +71,13 @@ MainWindow::MainWindow(PingWorkers& workers) : QWidget(nullptr, kWindowFlags), w
     setTabOrder(site_button, front_box_);
     target->setFocus();
 
-    // Queued even from the UI thread's own writes: a slot takes the mirror's
-    // lock, which a write holds while it signals.
+    // The signals come from the event loop, after a write has let go of the
+    // mirror's lock, even for the UI thread's own writes.
     auto* changes = new MirrorChanges(this);
     controls_ = std::make_shared<ControlsMirror>(changes, to_text(target->text()), kCaptionPing);
-    connect(changes, &MirrorChanges::captionChanged, this, &MainWindow::show_caption, Qt::QueuedConnection);
-    connect(changes, &MirrorChanges::statusChanged, this, &MainWindow::show_status, Qt::QueuedConnection);
-    connect(changes, &MirrorChanges::logChanged, this, &MainWindow::show_log, Qt::QueuedConnection);
+    connect(changes, &MirrorChanges::captionChanged, this, &MainWindow::show_caption);
+    connect(changes, &MirrorChanges::statusChanged, this, &MainWindow::show_status);
+    connect(changes, &MirrorChanges::logChanged, this, &MainWindow::show_log);
     connect(target, &QLineEdit::textChanged, this,
             [this](const QString& text) { controls_->set_target_text(to_text(text)); });
 

@@ -78,8 +78,8 @@ void ControlsMirrorTest::workerWritesReachTheWidgets()
     WAIT_COMPARE(find_control<QPushButton>(window, names::kPingButton)->text(), QStringLiteral("停止"));
 }
 
-// The window hears of a burst once and then shows what is latest; the next
-// write after it has looked is heard again.
+// The window hears of a burst once, on its own thread, and then shows what
+// is latest; the next write after it has looked is heard again.
 void ControlsMirrorTest::aBurstOfWritesIsSignalledOnce()
 {
     MirrorChanges changes;
@@ -95,6 +95,8 @@ void ControlsMirrorTest::aBurstOfWritesIsSignalledOnce()
         }
     };
     std::thread(burst).join();
+    WAIT_VERIFY2(captions.count() == 1 && statuses.count() == 1 && logs.count() == 1, "the burst was not signalled");
+    serve_pending_events();
     QCOMPARE(captions.count(), 1);
     QCOMPARE(statuses.count(), 1);
     QCOMPARE(logs.count(), 1);
@@ -106,6 +108,8 @@ void ControlsMirrorTest::aBurstOfWritesIsSignalledOnce()
     QCOMPARE(controls.log_to_show(), Text());
 
     std::thread(burst).join();
+    WAIT_VERIFY2(captions.count() == 2 && statuses.count() == 2 && logs.count() == 2, "the burst was not signalled");
+    serve_pending_events();
     QCOMPARE(captions.count(), 2);
     QCOMPARE(statuses.count(), 2);
     QCOMPARE(logs.count(), 2);

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+// Tells the thread that owns it, from any thread, that something is waiting
+// for it: wake() writes to an eventfd that the owner's event loop watches,
+// and woken() is emitted there. Wakes that come before the owner runs again
+// fold into one woken(). What the waker hands over travels under a lock of
+// its own; this only says when to look.
+//
+// Not a queued signal: Qt's event queue is locked where ThreadSanitizer
+// cannot see, and an event made on one thread and freed on another would
+// look like a race. An eventfd write and read are seen, and so is the
+// waker's lock.
+class ThreadWake final : public QObject {
+    Q_OBJECT
+
+public:
+    // On the thread that is to be woken; throws std::system_error when no
+    // descriptor can be had.
+    explicit ThreadWake(QObject* parent = nullptr);
+    ~ThreadWake() override;
+
+    ThreadWake(const ThreadWake&) = delete;
+    ThreadWake& operator=(const ThreadWake&) = delete;
+
+    // Any thread, while this object lives: the waker holds the lock under
+    // which the owner lets go of it.
+    void wake();
+
+signals:
+    void woken();
+
+private:
+    void on_readable();
+
+    int fd_;
+    QSocketNotifier* notifier_;
+};
