@@ -464,7 +464,10 @@ class Desktop:
 
         def settled():
             nonlocal previous, same_since
-            self.run(["/usr/bin/import", "-window", window, path], check=True)
+            # Without the time stamps a PNG carries, so that equal pictures
+            # are equal files.
+            self.run(["/usr/bin/import", "-window", window, "-define", "png:exclude-chunk=date,time", path],
+                     check=True)
             with open(path, "rb") as picture:
                 current = picture.read()
             now = time.monotonic()
