@@ -8,6 +8,7 @@
 // beyond the room is cut at the control's edge; a full-width colon's advance
 // may run past it, its ink may not.
 
+#include "net/host_lookups.h"
 #include "probe/ping_workers.h"
 #include "silent_site_devices.h"
 #include "text_room.h"
@@ -80,7 +81,8 @@ int main(int argc, char* argv[])
     MainWindow main_window(workers);
     SilentPresenter presenter;
     SilentOpener opener;
-    SiteWindow site_window(presenter, opener);
+    HostLookups lookups;
+    SiteWindow site_window(presenter, opener, lookups);
     print_texts("main", main_window);
     print_texts("site", site_window);
     return 0;

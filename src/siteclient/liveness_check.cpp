@@ -2,7 +2,8 @@
 
 #include "siteclient/liveness_check.h"
 
-#include "net/host_lookup.h"
+#include "handover/thread_wake.h"
+#include "net/host_lookups.h"
 #include "sitecheck/reply_verdict.h"
 
 #include <QSocketNotifier>
@@ -15,10 +16,21 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <mutex>
+#include <system_error>
 #include <utility>
 
-LivenessCheck::LivenessCheck(MessagePresenter& presenter, int port, QObject* parent)
-    : QObject(parent), presenter_(presenter), port_(port)
+// What a lookup thread hands the check, under the lock: the address, and a
+// wake while the check still waits for it.
+struct LivenessCheck::PendingLookup {
+    std::mutex mutex;
+    ThreadWake* wake = nullptr; // null once the check has let go
+    bool done = false;
+    Text address;
+};
+
+LivenessCheck::LivenessCheck(MessagePresenter& presenter, HostLookups& lookups, int port, QObject* parent)
+    : QObject(parent), presenter_(presenter), lookups_(lookups), port_(port)
 {
 }
 
@@ -36,16 +48,54 @@ void LivenessCheck::start_liveness_exchange(const Text& host, const Text& reques
         return;
     }
 
+    ThreadWake* wake = nullptr;
+    try {
+        wake = new ThreadWake(this);
+    } catch (const std::system_error&) {
+        tell_unreachable(); // no descriptor to be had: nothing can be reached
+        return;
+    }
+    auto lookup = std::make_shared<PendingLookup>();
+    lookup->wake = wake;
+    connect(wake, &ThreadWake::woken, this, &LivenessCheck::on_lookup_done);
+    lookup_ = lookup;
+    request_ = request;
     // The system's resolver, as the PING probe uses it: IPv4 only, the first
-    // address of a name, a dotted address as it is. It answers on this
-    // thread; Qt's own lookup runs on its thread pool, whose hand-over
-    // ThreadSanitizer cannot follow.
-    const Text address = lookup_host(host);
+    // address of a name, a dotted address as it is.
+    const bool started = lookups_.start(host, [lookup](const Text& address) {
+        const std::lock_guard<std::mutex> lock(lookup->mutex);
+        lookup->address = address;
+        lookup->done = true;
+        if (lookup->wake != nullptr)
+            lookup->wake->wake();
+    });
+    if (!started) {
+        drop_connection();
+        tell_unreachable();
+    }
+}
+
+void LivenessCheck::on_lookup_done()
+{
+    Text address;
+    {
+        const std::lock_guard<std::mutex> lock(lookup_->mutex);
+        if (!lookup_->done)
+            return;
+        address = lookup_->address;
+    }
+    const Text request = std::exchange(request_, {});
+    drop_connection();
     if (address.empty()) {
         tell_unreachable();
         return;
     }
+    request_ = request;
+    start_connect(address);
+}
 
+void LivenessCheck::start_connect(const Text& address)
+{
     sockaddr_in target{};
     target.sin_family = AF_INET;
     target.sin_port = htons(static_cast<std::uint16_t>(port_));
@@ -54,6 +104,7 @@ void LivenessCheck::start_liveness_exchange(const Text& host, const Text& reques
         || (::connect(fd, reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0 && errno != EINPROGRESS)) {
         if (fd >= 0)
             ::close(fd);
+        request_.clear();
         tell_unreachable();
         return;
     }
@@ -63,7 +114,6 @@ void LivenessCheck::start_liveness_exchange(const Text& host, const Text& reques
     connecting_fd_ = fd;
     connect_watch_ = new QSocketNotifier(static_cast<qintptr>(fd), QSocketNotifier::Write, this);
     connect(connect_watch_, &QSocketNotifier::activated, this, &LivenessCheck::on_connect_settled);
-    request_ = request;
 }
 
 void LivenessCheck::on_connect_settled()
@@ -113,6 +163,17 @@ void LivenessCheck::tell_unreachable()
 void LivenessCheck::drop_connection()
 {
     request_.clear();
+    if (lookup_ != nullptr) {
+        ThreadWake* wake = nullptr;
+        {
+            const std::lock_guard<std::mutex> lock(lookup_->mutex);
+            wake = std::exchange(lookup_->wake, nullptr);
+        }
+        lookup_.reset();
+        wake->disconnect(this);
+        // It may be the sender whose signal is being handled right now.
+        wake->deleteLater();
+    }
     if (connect_watch_ != nullptr) {
         QSocketNotifier* const watch = std::exchange(connect_watch_, nullptr);
         watch->setEnabled(false);

@@ -8,7 +8,9 @@
 #include <QObject>
 
 #include <cstddef>
+#include <memory>
 
+class HostLookups;
 class QSocketNotifier;
 class QTcpSocket;
 
@@ -16,12 +18,13 @@ class QTcpSocket;
 inline constexpr int kSitePort = 80;
 
 // The exchange of one site check, driven by the event loop: the host is
-// looked up (IPv4 only), connected to and sent the request, and the first
-// data that comes back is judged. Only the lookup answers before the start
-// returns; the connect and everything after it come as signals. A failed lookup or connect tells the user
-// at once; a site that never answers gets no message. The check owns its one
-// connection: a new check drops the one under way silently, and so does the
-// check's destruction. The presenter must outlive the check.
+// looked up (IPv4 only) on a lookup thread, connected to and sent the
+// request, and the first data that comes back is judged; each step starts
+// from a signal, so the thread that asks never waits. A failed lookup or
+// connect tells the user at once; a site that never answers gets no message.
+// The check owns its one exchange: a new check drops the one under way
+// silently, and so does the check's destruction. The presenter and the
+// lookups must outlive the check.
 class LivenessCheck : public QObject {
     Q_OBJECT
 
@@ -30,7 +33,7 @@ public:
     // of the read buffer than this.
     static constexpr std::size_t kMaxReplyRead = std::size_t{1} << 20;
 
-    LivenessCheck(MessagePresenter& presenter, int port = kSitePort, QObject* parent = nullptr);
+    LivenessCheck(MessagePresenter& presenter, HostLookups& lookups, int port = kSitePort, QObject* parent = nullptr);
     ~LivenessCheck() override;
 
     LivenessCheck(const LivenessCheck&) = delete;
@@ -45,6 +48,10 @@ signals:
     void replyTaken(qint64 bytes);
 
 private:
+    struct PendingLookup;
+
+    void on_lookup_done();
+    void start_connect(const Text& address);
     void on_connect_settled();
     void on_site_reply();
 
@@ -52,9 +59,11 @@ private:
     void drop_connection();
 
     MessagePresenter& presenter_;
+    HostLookups& lookups_;
     int port_;
+    std::shared_ptr<PendingLookup> lookup_;    // the lookup under way, if any
     int connecting_fd_ = -1;                   // the connect under way, if any
     QSocketNotifier* connect_watch_ = nullptr; // tells when it has settled
-    Text request_;                             // to send once it has
+    Text request_;                             // to send once connected
     QTcpSocket* socket_ = nullptr;             // the connection that waits for the reply
 };

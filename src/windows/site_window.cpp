@@ -61,7 +61,7 @@ QLabel* bordered_label(const Text& text, QWidget* parent)
 
 } // namespace
 
-SiteWindow::SiteWindow(MessagePresenter& presenter, UrlOpener& opener, int site_port)
+SiteWindow::SiteWindow(MessagePresenter& presenter, UrlOpener& opener, HostLookups& lookups, int site_port)
     : QWidget(nullptr, kWindowFlags), opener_(opener)
 {
     set_up_fixed_window(this, kSiteCaption, png_icon({QStringLiteral(":/kelvane/site.png")}), kOuterSize);
@@ -97,7 +97,7 @@ SiteWindow::SiteWindow(MessagePresenter& presenter, UrlOpener& opener, int site_
     setTabOrder(check_button, speed_button);
     address_->setFocus();
 
-    check_ = new LivenessCheck(presenter, site_port, this);
+    check_ = new LivenessCheck(presenter, lookups, site_port, this);
 
     connect(check_button, &QPushButton::clicked, this, &SiteWindow::on_check_site_click);
     connect(speed_button, &QPushButton::clicked, this, &SiteWindow::on_speed_test_click);

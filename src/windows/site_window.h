@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class HostLookups;
 class MessagePresenter;
 class QLineEdit;
 class UrlOpener;
@@ -17,9 +18,9 @@ class SiteWindow : public QWidget {
 public:
     static constexpr QSize kOuterSize{392, 292};
 
-    // The presenter shows verdicts, the opener hands URLs to the browser; the
-    // port is kSitePort but for tests.
-    SiteWindow(MessagePresenter& presenter, UrlOpener& opener, int site_port = kSitePort);
+    // The presenter shows verdicts, the opener hands URLs to the browser, the
+    // lookups find the site's address; the port is kSitePort but for tests.
+    SiteWindow(MessagePresenter& presenter, UrlOpener& opener, HostLookups& lookups, int site_port = kSitePort);
     ~SiteWindow() override;
 
 private:

@@ -3,6 +3,7 @@
 #include "windows/site_window_opener.h"
 
 #include "desktop/url_opener.h"
+#include "net/host_lookups.h"
 #include "windows/message_box.h"
 #include "windows/site_window.h"
 
@@ -10,6 +11,9 @@
 
 void open_site_window()
 {
+    // First made, last gone: a lookup the window no longer waits for is
+    // joined as the program ends, after every window.
+    static HostLookups lookups;
     static QPointer<SiteWindow> open_window;
     static MessageBoxPresenter presenter([] { return open_window.data(); });
     static DesktopUrlOpener opener;
@@ -24,7 +28,7 @@ void open_site_window()
         open_window->activateWindow();
         return;
     }
-    open_window = new SiteWindow(presenter, opener);
+    open_window = new SiteWindow(presenter, opener, lookups);
     open_window->show();
     open_window->activateWindow();
 }

@@ -5,6 +5,7 @@
 #include "closed_port.h"
 #include "full_backlog_listener.h"
 #include "gbk_from_utf8.h"
+#include "net/host_lookups.h"
 #include "qt_test_support.h"
 #include "scripted_peer.h"
 #include "sitecheck/reply_verdict.h"
@@ -17,7 +18,9 @@
 #include <QtTest>
 
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 Q_DECLARE_METATYPE(ScriptedPeer::Script)
@@ -39,6 +42,41 @@ ScriptedPeer::Script script_of(std::size_t request_size, const ScriptedPeer::Scr
     return script;
 }
 
+// Lookups that answer 127.0.0.1 for every name, but hold the answer for a
+// name under kelvane.test until released: a resolver that takes its time. Released at the latest when it
+// goes, before its lookups are joined.
+class HeldLookups {
+    std::mutex mutex_;
+    std::condition_variable released_changed_;
+    bool released_ = false;
+    int asked_ = 0;
+
+public:
+    ~HeldLookups() { release(); }
+
+    void release()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        released_ = true;
+        released_changed_.notify_all();
+    }
+
+    int asked()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return asked_;
+    }
+
+    // Last, so that it is gone (its lookups joined) before what they use.
+    HostLookups lookups{[this](const Text& name) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++asked_;
+        if (name.find(".kelvane.test") != Text::npos)
+            released_changed_.wait(lock, [this] { return released_; });
+        return Text("127.0.0.1");
+    }};
+};
+
 } // namespace
 
 class LivenessCheckTest : public QObject {
@@ -55,9 +93,13 @@ private slots:
     void failedConnectTellsAtOnce();
     void startReturnsWithoutServingEvents();
     void secondCheckDropsTheFirstSilently();
-    void secondCheckWhileTheFirstConnectsDropsItSilently();
-    void checkEndedWhileConnectingShowsNothing_data();
-    void checkEndedWhileConnectingShowsNothing();
+    void secondCheckWhileTheFirstLooksUpDropsItSilently();
+    void slowLookupKeepsTheLoopServing();
+    void checkEndedMidwayShowsNothing_data();
+    void checkEndedMidwayShowsNothing();
+
+private:
+    HostLookups lookups_; // the system's resolver
 };
 
 void LivenessCheckTest::firstDataGivesOneVerdict_data()
@@ -99,7 +141,7 @@ void LivenessCheckTest::firstDataGivesOneVerdict()
     const SiteRequest site = build_site_request(address.toStdString());
     ScriptedPeer peer({script_of(site.request.size(), reply)});
     RecordingPresenter presenter;
-    LivenessCheck check(presenter, peer.port());
+    LivenessCheck check(presenter, lookups_, peer.port());
     QSignalSpy taken(&check, &LivenessCheck::replyTaken);
 
     check.start_liveness_exchange(site.host, site.request);
@@ -146,7 +188,7 @@ void LivenessCheckTest::verdictBoxServesEventsWithoutASecondVerdict()
         serve_pending_events();
         --depth;
     });
-    LivenessCheck check(presenter, peer.port());
+    LivenessCheck check(presenter, lookups_, peer.port());
 
     check.start_liveness_exchange(site.host, site.request);
 
@@ -165,7 +207,7 @@ void LivenessCheckTest::floodingPeerIsReadWithinTheBound()
     const SiteRequest site = build_site_request("127.0.0.1/");
     ScriptedPeer peer({{ScriptedPeer::stream()}});
     RecordingPresenter presenter;
-    LivenessCheck check(presenter, peer.port());
+    LivenessCheck check(presenter, lookups_, peer.port());
     QSignalSpy taken(&check, &LivenessCheck::replyTaken);
 
     check.start_liveness_exchange(site.host, site.request);
@@ -209,7 +251,7 @@ void LivenessCheckTest::noDataGivesNoMessage()
         script.push_back(ScriptedPeer::await_client_close());
     ScriptedPeer peer({script});
     RecordingPresenter presenter;
-    auto check = std::make_unique<LivenessCheck>(presenter, peer.port());
+    auto check = std::make_unique<LivenessCheck>(presenter, lookups_, peer.port());
 
     check->start_liveness_exchange(site.host, site.request);
 
@@ -245,7 +287,7 @@ void LivenessCheckTest::failedConnectTellsAtOnce()
 
     const ClosedPort closed_port;
     RecordingPresenter presenter;
-    LivenessCheck check(presenter, closed_port.port());
+    LivenessCheck check(presenter, lookups_, closed_port.port());
     const SiteRequest site = build_site_request(address.toStdString());
 
     check.start_liveness_exchange(site.host, site.request);
@@ -264,7 +306,7 @@ void LivenessCheckTest::startReturnsWithoutServingEvents()
 {
     FullBacklogListener silent_listener;
     RecordingPresenter presenter;
-    LivenessCheck check(presenter, silent_listener.port());
+    LivenessCheck check(presenter, lookups_, silent_listener.port());
     bool served = false;
     QTimer::singleShot(0, this, [&] { served = true; });
 
@@ -289,7 +331,7 @@ void LivenessCheckTest::secondCheckDropsTheFirstSilently()
              P::await_client_close()},
             script_of(second.request.size(), {P::send("HTTP/1.1 503 Service Unavailable\r\n\r\n")})});
     RecordingPresenter presenter;
-    LivenessCheck check(presenter, peer.port());
+    LivenessCheck check(presenter, lookups_, peer.port());
 
     check.start_liveness_exchange(first.host, first.request);
     QVERIFY2(wait_until([&] { return peer.received(0).size() == first.request.size(); },
@@ -304,60 +346,103 @@ void LivenessCheckTest::secondCheckDropsTheFirstSilently()
     QCOMPARE(peer.received(1), second.request);
 }
 
-// A second click while the first check has not yet connected: the first is
-// dropped without a word, nothing is sent for it, and only the second
+// A second click while the first check still waits for its lookup: the
+// first is dropped without a word and never connects, and only the second
 // gives a verdict.
-void LivenessCheckTest::secondCheckWhileTheFirstConnectsDropsItSilently()
+void LivenessCheckTest::secondCheckWhileTheFirstLooksUpDropsItSilently()
 {
-    const SiteRequest first = build_site_request("127.0.0.1/first");
+    const SiteRequest first = build_site_request("held.kelvane.test/first");
     const SiteRequest second = build_site_request("127.0.0.1/second");
     using P = ScriptedPeer;
-    // The first connection reaches the peer before it is dropped.
-    P peer({{P::send("HTTP/1.1 503 Service Unavailable\r\n\r\n"), P::await_client_close()},
-            script_of(second.request.size(), {P::send("HTTP/1.1 200 OK\r\n\r\n")})});
+    P peer({script_of(second.request.size(), {P::send("HTTP/1.1 200 OK\r\n\r\n")})});
+    HeldLookups held;
     RecordingPresenter presenter;
-    LivenessCheck check(presenter, peer.port());
+    LivenessCheck check(presenter, held.lookups, peer.port());
 
     check.start_liveness_exchange(first.host, first.request);
     check.start_liveness_exchange(second.host, second.request);
 
     QVERIFY2(wait_until([&] { return !presenter.messages.isEmpty(); }, std::chrono::milliseconds(kPatienceMs)),
              "waited for the second check's verdict");
-    QVERIFY2(wait_until([&] { return peer.finished(); }, std::chrono::milliseconds(kPatienceMs)),
-             "waited for the peer to play both scripts");
+    held.release();
+    QVERIFY2(
+        wait_until([&] { return peer.finished() && held.lookups.reap() == 0; }, std::chrono::milliseconds(kPatienceMs)),
+        "waited for the peer to play its script and the held lookup to end");
     serve_pending_events();
     QCOMPARE(presenter.messages, QList<QByteArray>{kReachable});
-    QCOMPARE(peer.received(0), std::string());
-    QCOMPARE(peer.received(1), second.request);
+    QCOMPARE(peer.received(0), second.request);
+}
+
+// A resolver that takes its time: the window goes on serving events, and
+// the verdict comes once the address does.
+void LivenessCheckTest::slowLookupKeepsTheLoopServing()
+{
+    const SiteRequest site = build_site_request("held.kelvane.test/");
+    ScriptedPeer peer({script_of(site.request.size(), {ScriptedPeer::send("HTTP/1.1 200 OK\r\n\r\n")})});
+    HeldLookups held;
+    RecordingPresenter presenter;
+    LivenessCheck check(presenter, held.lookups, peer.port());
+
+    check.start_liveness_exchange(site.host, site.request);
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
+    ticker.start(10);
+    QVERIFY2(wait_until([&] { return ticks >= 5; }, std::chrono::milliseconds(kPatienceMs)),
+             "the event loop stood still while the lookup was held");
+    QVERIFY2(held.asked() == 1, "the lookup was not asked for");
+    QCOMPARE(presenter.messages, QList<QByteArray>{});
+
+    held.release();
+    QVERIFY2(wait_until([&] { return !presenter.messages.isEmpty(); }, std::chrono::milliseconds(kPatienceMs)),
+             "waited for the verdict after the lookup answered");
+    QCOMPARE(presenter.messages, QList<QByteArray>{kReachable});
 }
 
 enum class Abandonment { CheckDestroyed, OwnerDestroyed };
+enum class Stage { LookingUp, Connecting };
 Q_DECLARE_METATYPE(Abandonment)
+Q_DECLARE_METATYPE(Stage)
 
-void LivenessCheckTest::checkEndedWhileConnectingShowsNothing_data()
+void LivenessCheckTest::checkEndedMidwayShowsNothing_data()
 {
+    QTest::addColumn<Stage>("stage");
     QTest::addColumn<Abandonment>("abandonment");
 
-    QTest::newRow("check destroyed") << Abandonment::CheckDestroyed;
-    QTest::newRow("window owning the check destroyed") << Abandonment::OwnerDestroyed;
+    QTest::newRow("looking up, check destroyed") << Stage::LookingUp << Abandonment::CheckDestroyed;
+    QTest::newRow("looking up, window destroyed") << Stage::LookingUp << Abandonment::OwnerDestroyed;
+    QTest::newRow("connecting, check destroyed") << Stage::Connecting << Abandonment::CheckDestroyed;
+    QTest::newRow("connecting, window destroyed") << Stage::Connecting << Abandonment::OwnerDestroyed;
 }
 
-void LivenessCheckTest::checkEndedWhileConnectingShowsNothing()
+// Ended while its lookup is held, or while it connects to a site that never
+// accepts: no message then, nor when the lookup answers.
+void LivenessCheckTest::checkEndedMidwayShowsNothing()
 {
+    QFETCH(Stage, stage);
     QFETCH(Abandonment, abandonment);
 
     FullBacklogListener silent_listener;
+    HeldLookups held;
+    if (stage == Stage::Connecting)
+        held.release();
     RecordingPresenter presenter;
     QPointer<QObject> window = new QObject;
-    QPointer<LivenessCheck> check = new LivenessCheck(presenter, silent_listener.port(), window);
+    QPointer<LivenessCheck> check = new LivenessCheck(presenter, held.lookups, silent_listener.port(), window);
 
-    check->start_liveness_exchange("127.0.0.1", build_site_request("127.0.0.1/").request);
+    check->start_liveness_exchange("held.kelvane.test", build_site_request("held.kelvane.test/").request);
+    if (stage == Stage::Connecting)
+        QVERIFY2(wait_until([&] { return held.lookups.reap() == 0; }, std::chrono::milliseconds(kPatienceMs)),
+                 "waited for the lookup to answer");
     serve_pending_events();
     if (abandonment == Abandonment::CheckDestroyed)
         delete check.data();
     else
         delete window.data();
 
+    held.release();
+    QVERIFY2(wait_until([&] { return held.lookups.reap() == 0; }, std::chrono::milliseconds(kPatienceMs)),
+             "waited for the lookup to end");
     serve_pending_events();
     QCOMPARE(presenter.messages, QList<QByteArray>{});
     delete window.data();

@@ -7,6 +7,7 @@
 #include "find_control.h"
 #include "full_backlog_listener.h"
 #include "gbk_from_utf8.h"
+#include "net/host_lookups.h"
 #include "probe/ping_workers.h"
 #include "qt_test_support.h"
 #include "scripted_peer.h"
@@ -69,6 +70,9 @@ private slots:
     void openingTwiceGivesOneWindowRestoredAndFresh();
     void openingRightAfterACloseGivesAFreshWindow_data();
     void openingRightAfterACloseGivesAFreshWindow();
+
+private:
+    HostLookups lookups_; // the system's resolver
 };
 
 void SiteWindowTest::opensInItsLayout_data()
@@ -95,7 +99,7 @@ void SiteWindowTest::opensInItsLayout()
 
     RecordingPresenter presenter;
     RecordingOpener opener;
-    SiteWindow window(presenter, opener);
+    SiteWindow window(presenter, opener, lookups_);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -111,7 +115,7 @@ void SiteWindowTest::windowAttributes()
 {
     RecordingPresenter presenter;
     RecordingOpener opener;
-    SiteWindow window(presenter, opener);
+    SiteWindow window(presenter, opener, lookups_);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -136,7 +140,7 @@ void SiteWindowTest::checkReportsTheVerdict()
         {{ScriptedPeer::receive(expected.request.size()), ScriptedPeer::send("HTTP/1.1 200 OK\r\n\r\n")}});
     RecordingPresenter presenter;
     RecordingOpener opener;
-    SiteWindow window(presenter, opener, peer.port());
+    SiteWindow window(presenter, opener, lookups_, peer.port());
     find_control<QLineEdit>(window, site_names::kAddress)->setText(QStringLiteral("http://127.0.0.1/ok"));
 
     QTest::mouseClick(find_control<QPushButton>(window, site_names::kCheckButton), Qt::LeftButton);
@@ -150,7 +154,7 @@ void SiteWindowTest::checkOfAnEmptyAddressFailsAtOnce()
 {
     RecordingPresenter presenter;
     RecordingOpener opener;
-    SiteWindow window(presenter, opener);
+    SiteWindow window(presenter, opener, lookups_);
     QTest::mouseClick(find_control<QPushButton>(window, site_names::kCheckButton), Qt::LeftButton);
     QCOMPARE(presenter.messages, QList<QByteArray>{QByteArray::fromStdString(kSiteUnreachableText)});
 }
@@ -159,7 +163,7 @@ void SiteWindowTest::closingMidCheckEndsItQuietly_data()
 {
     QTest::addColumn<bool>("connected");
     QTest::newRow("waiting for the reply") << true;
-    QTest::newRow("still connecting") << false;
+    QTest::newRow("looking up or connecting") << false;
 }
 
 // The window goes with its check: no message, and the connection is closed.
@@ -172,7 +176,8 @@ void SiteWindowTest::closingMidCheckEndsItQuietly()
     const FullBacklogListener silent_listener;
     RecordingPresenter presenter;
     RecordingOpener opener;
-    QPointer<SiteWindow> window = new SiteWindow(presenter, opener, connected ? peer.port() : silent_listener.port());
+    QPointer<SiteWindow> window =
+        new SiteWindow(presenter, opener, lookups_, connected ? peer.port() : silent_listener.port());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     find_control<QLineEdit>(*window, site_names::kAddress)->setText(QStringLiteral("127.0.0.1/"));
@@ -211,7 +216,7 @@ void SiteWindowTest::speedTestHandsTheTypedAddressOn()
     QFETCH(QByteArray, url);
     RecordingPresenter presenter;
     RecordingOpener opener;
-    SiteWindow window(presenter, opener);
+    SiteWindow window(presenter, opener, lookups_);
     find_control<QLineEdit>(window, site_names::kAddress)->setText(typed);
     auto* button = find_control<QPushButton>(window, site_names::kSpeedTestButton);
     QTest::mouseClick(button, Qt::LeftButton);
@@ -232,7 +237,7 @@ void SiteWindowTest::escapeClosesFromAnyControl()
     QFETCH(QString, name);
     RecordingPresenter presenter;
     RecordingOpener opener;
-    QPointer<SiteWindow> window = new SiteWindow(presenter, opener); // deletes itself on close
+    QPointer<SiteWindow> window = new SiteWindow(presenter, opener, lookups_); // deletes itself on close
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));
     auto* focus = find_control<QWidget>(*window, name);

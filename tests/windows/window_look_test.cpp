@@ -2,6 +2,7 @@
 
 #include "find_control.h"
 #include "look_checks.h"
+#include "net/host_lookups.h"
 #include "probe/ping_workers.h"
 #include "silent_site_devices.h"
 #include "windows/main_window.h"
@@ -37,11 +38,12 @@ std::unique_ptr<QWidget> open_window(Window which)
     static SilentPresenter presenter;
     static SilentOpener opener;
     static PingWorkers workers; // no PING is clicked here
+    static HostLookups lookups; // nor is a site checked
     std::unique_ptr<QWidget> window;
     if (which == Window::Main)
         window = std::make_unique<MainWindow>(workers);
     else
-        window = std::make_unique<SiteWindow>(presenter, opener);
+        window = std::make_unique<SiteWindow>(presenter, opener, lookups);
     window->setAttribute(Qt::WA_DeleteOnClose, false); // owned here
     window->show();
     return window;
