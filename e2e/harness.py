@@ -449,21 +449,22 @@ class Desktop:
             return None
         return wait_until(read, timeout, interval=0.2, what="a message box")
 
-    # How long a picture must stay the same before it counts as painted: a
-    # slow program (under AddressSanitizer, say) can leave an area unpainted
-    # across two pictures taken a moment apart.
+    # How long ago a picture must first have been seen for it to count as
+    # painted: a slow program (under AddressSanitizer, say) can leave an area
+    # unpainted across two pictures taken a moment apart. A blinking text
+    # cursor changes the picture every half second or so, so the picture is
+    # not asked to stay the same throughout, only to come back.
     PAINT_SETTLE_SECONDS = 0.6
 
     def screenshot(self, path, window="root"):
         """A picture of the window once it has been painted: taken again
-        until it has stayed the same for a while and is not all black. A
-        window manager without compositing hands over what the server holds,
-        and an area not yet painted (or painted over just then) shows black."""
-        previous = None
-        same_since = None
+        until it matches one taken at least PAINT_SETTLE_SECONDS before and
+        is not all black. A window manager without compositing hands over
+        what the server holds, and an area not yet painted (or painted over
+        just then) shows black."""
+        seen = []  # (when, picture)
 
         def settled():
-            nonlocal previous, same_since
             # Without the time stamps a PNG carries, so that equal pictures
             # are equal files.
             self.run(["/usr/bin/import", "-window", window, "-define", "png:exclude-chunk=date,time", path],
@@ -471,10 +472,10 @@ class Desktop:
             with open(path, "rb") as picture:
                 current = picture.read()
             now = time.monotonic()
-            if current != previous:
-                previous, same_since = current, now
-                return False
-            return now - same_since >= self.PAINT_SETTLE_SECONDS and not self._all_black(path)
+            if any(picture == current and now - when >= self.PAINT_SETTLE_SECONDS for when, picture in seen):
+                return not self._all_black(path)
+            seen.append((now, current))
+            return False
         wait_until(settled, timeout=15, interval=0.1, what=f"a painted picture of {window}")
 
     def _all_black(self, path):
