@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -83,12 +84,17 @@ TEST(TimedConnect, AStopEndsAConnectUnderWay)
     StopSignal stop;
     bool connected = true;
     std::int32_t elapsed = -1;
-    std::thread prober([&] { connected = timed_connect("127.0.0.1", silent.port(), elapsed, &stop); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // well into the connect
+    std::atomic<bool> ended{false};
+    std::thread prober([&] {
+        connected = timed_connect("127.0.0.1", silent.port(), elapsed, &stop);
+        ended = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // into the connect
+    EXPECT_FALSE(ended) << "the connect ended before its stop came";
     stop.raise();
     prober.join();
     EXPECT_FALSE(connected);
-    EXPECT_GE(elapsed, 50) << "the connect was under way when the stop came";
+    EXPECT_GE(elapsed, 0);
 }
 
 TEST(TimedConnect, AStopRaisedBeforeEndsTheConnectAtOnce)
