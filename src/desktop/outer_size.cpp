@@ -17,7 +17,15 @@ namespace {
 
 // A window manager that puts the window elsewhere than asked (KWin, placing
 // it before counting its frame) is asked again, a few times at most.
-constexpr int kMovesToAsk = 3;
+constexpr int kMovesToAsk = 4;
+
+// A move the window manager drops (i3, asked before it has taken the window
+// in) or carries out without a word is looked at again after this long.
+constexpr int kAnswerWaitMs = 300;
+
+// How long a window must stand centred before it is the user's to move,
+// where the window manager tells no frames.
+constexpr int kSettleMs = 1000;
 
 QPoint logical(QPoint device, double scale)
 {
@@ -29,6 +37,15 @@ QPoint logical(QPoint device, double scale)
 OuterSize::OuterSize(QWidget* window, QSize layout_outer)
     : QObject(window), window_(window), layout_outer_(layout_outer)
 {
+    settle_.setSingleShot(true);
+    settle_.setInterval(kSettleMs);
+    connect(&settle_, &QTimer::timeout, this, [this] { centred_ = true; });
+    answer_wait_.setSingleShot(true);
+    answer_wait_.setInterval(kAnswerWaitMs);
+    connect(&answer_wait_, &QTimer::timeout, this, [this] {
+        answered_ = true;
+        fit();
+    });
     window_->installEventFilter(this);
     QCoreApplication::instance()->installNativeEventFilter(this);
     fit();
@@ -61,6 +78,7 @@ bool OuterSize::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::Move:
             answered_ = true;
+            answer_wait_.stop();
             fit();
             break;
         case QEvent::Show:
@@ -140,23 +158,44 @@ void OuterSize::place(QSize outer, const std::optional<QMargins>& margins)
         placed_frame_ = margins;
         moves_asked_ = 0;
         centred_ = false;
+        settle_.stop();
         // A window manager that tells no frame (i3) places by the client's corner.
-        client_place_asked_ = !window_manager_names_frames();
+        names_frames_ = window_manager_names_frames();
+        client_place_asked_ = !names_frames_;
     }
-    // Once centred, the window is the user's to move.
-    if (at == target)
-        centred_ = true;
-    if (centred_ || !answered_ || moves_asked_ >= kMovesToAsk)
+    // Once centred, the window is the user's to move. i3 may still put a new
+    // window in the middle of its own work area after it stood centred, so
+    // where no frames are told, a window is the user's only once it has
+    // stood there a while; a resize meanwhile (continuous mode) is the
+    // user's and keeps the corner.
+    if (at == target && !centred_) {
+        if (names_frames_)
+            centred_ = true;
+        else if (!settle_.isActive()) {
+            settling_outer_ = outer;
+            settle_.start();
+        }
+    }
+    if (settle_.isActive() && at != target) {
+        settle_.stop();
+        centred_ = outer != settling_outer_;
+    }
+    if (centred_ || settle_.isActive() || !answered_ || moves_asked_ >= kMovesToAsk)
         return;
     // A window manager that names no frames is asked for the client's place,
-    // as i3 takes every place asked; one that then puts the frame where the
-    // client's corner was asked for is asked for the frame's again. One that
-    // names its frames is always asked for the frame's corner.
-    if (client_place_asked_ && moves_asked_ > 0 && at == last_asked_)
+    // as i3 takes a place asked for the client; where it put the frame
+    // there instead (i3 asked before it has taken the window in), it is
+    // asked for the frame's, and for the client's again should it put the
+    // client there. One that names its frames is always asked for the
+    // frame's corner. A move not carried out at all is asked for again.
+    if (moves_asked_ > 0 && at == last_asked_)
         client_place_asked_ = false;
+    else if (moves_asked_ > 0 && !names_frames_ && at == last_asked_ - corner_to_client)
+        client_place_asked_ = true;
     const QPoint asked = client_place_asked_ ? target + corner_to_client : target;
     ++moves_asked_;
     answered_ = false;
     last_asked_ = asked;
     handle->setFramePosition(logical(asked, s));
+    answer_wait_.start();
 }

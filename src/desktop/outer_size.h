@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QSize>
+#include <QTimer>
 
 #include <optional>
 
@@ -50,6 +51,10 @@ private:
     int moves_asked_ = 0;                  // since then
     bool centred_ = false;                 // it stood centred since then
     bool answered_ = true;                 // the window moved since the last move asked
+    QTimer answer_wait_;                   // how long a move asked may go unanswered
+    QTimer settle_;                        // how long it has to stand centred
+    QSize settling_outer_;                 // the outer size it stood centred at
     QPoint last_asked_;                    // the frame's corner last asked for, device pixels
+    bool names_frames_ = true;             // the window manager tells its frames
     bool client_place_asked_ = false;      // the window manager places by the client's corner
 };

@@ -147,6 +147,13 @@ bool is_frame_extents_change(const void* xcb_event, const QWindow& window)
     xcb_connection_t* connection = x11_connection();
     if (connection == nullptr || window.handle() == nullptr)
         return false;
+    // Where no extents are told (i3), the frame is known once the window is
+    // in it, and may come after every event the window itself gets. Where
+    // they are told, the extents come later and are the word to wait for.
+    if ((event->response_type & 0x7f) == XCB_REPARENT_NOTIFY)
+        return static_cast<const xcb_reparent_notify_event_t*>(xcb_event)->window
+            == static_cast<xcb_window_t>(window.winId())
+            && !window_manager_names_frames();
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
         return false;
     const auto* change = static_cast<const xcb_property_notify_event_t*>(xcb_event);

@@ -32,8 +32,8 @@ std::optional<QMargins> frame_from_window_tree(const QWindow& window);
 std::optional<QPoint> client_origin_on_screen(const QWindow& window);
 
 // Whether a native event Qt hands over ("xcb_generic_event_t") tells that
-// the window manager changed the window's _NET_FRAME_EXTENTS, or put the
-// window into a frame of its own.
+// the window manager changed the window's _NET_FRAME_EXTENTS, or, where it
+// tells no extents, put the window into a frame of its own.
 bool is_frame_extents_change(const void* xcb_event, const QWindow& window);
 
 // Puts the window into the window manager's on-top layer or back into the

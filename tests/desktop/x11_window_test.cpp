@@ -243,7 +243,7 @@ void X11WindowTest::asksAWindowManagerThatPlacesElsewhereAFewTimesOnly()
     // Each move brings the next request at once; a window that kept asking
     // would have asked more than a few times by now.
     QTest::qWait(500);
-    QVERIFY2(manager.moves_asked() <= 3, qPrintable(QStringLiteral("asked %1 times").arg(manager.moves_asked())));
+    QVERIFY2(manager.moves_asked() <= 4, qPrintable(QStringLiteral("asked %1 times").arg(manager.moves_asked())));
 }
 
 QTEST_MAIN(X11WindowTest)
