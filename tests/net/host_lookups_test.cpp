@@ -32,6 +32,12 @@ public:
         return answers_;
     }
 
+    std::size_t count()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return answers_.size();
+    }
+
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -105,7 +111,7 @@ TEST(HostLookups, EndedLookupsAreJoinedAndTheOwnerWaitsForTheRest)
             release();
         });
     } // joins the held lookup once it is released
-    EXPECT_EQ(answers.wait_for(2).size(), 2U);
+    EXPECT_EQ(answers.count(), 2U) << "the owner went before its held lookup had answered";
     releaser.join();
 }
 
