@@ -1,9 +1,49 @@
 # SPDX-License-Identifier: MIT
-"""Reading screenshots: colours, text ink and WCAG contrast, from the pixels
-ImageMagick hands over as a binary PPM."""
+"""Screenshots: taken once a window has been painted, and read for colours,
+text ink and WCAG contrast, from the pixels ImageMagick hands over as a
+binary PPM."""
 
 import collections
 import subprocess
+import time
+
+from session import wait_until
+
+# How long ago a picture must first have been seen for it to count as
+# painted: a slow program (under AddressSanitizer, say) can leave an area
+# unpainted across two pictures taken a moment apart. A blinking text
+# cursor changes the picture every half second or so, so the picture is
+# not asked to stay the same throughout, only to come back.
+PAINT_SETTLE_SECONDS = 0.6
+
+
+def screenshot(env, path, window="root"):
+    """A picture of the window once it has been painted: taken again until
+    it matches one taken at least PAINT_SETTLE_SECONDS before and is not all
+    black. A window manager without compositing hands over what the server
+    holds, and an area not yet painted (or painted over just then) shows
+    black."""
+    seen = []  # (when, picture)
+
+    def settled():
+        # Without the time stamps a PNG carries, so that equal pictures
+        # are equal files.
+        subprocess.run(["/usr/bin/import", "-window", str(window), "-define", "png:exclude-chunk=date,time", path],
+                       env=env, capture_output=True, check=True, timeout=30)
+        with open(path, "rb") as picture:
+            current = picture.read()
+        now = time.monotonic()
+        if any(earlier == current and now - when >= PAINT_SETTLE_SECONDS for when, earlier in seen):
+            return not _all_black(path)
+        seen.append((now, current))
+        return False
+    wait_until(settled, timeout=15, interval=0.1, what=f"a painted picture of {window}")
+
+
+def _all_black(path):
+    brightest = subprocess.run(["/usr/bin/convert", path, "-format", "%[max]", "info:"], capture_output=True,
+                               text=True, timeout=30).stdout
+    return brightest.strip() in ("0", "")
 
 
 class Image:

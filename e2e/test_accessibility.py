@@ -2,11 +2,10 @@
 """What a screen reader finds in Kelvane, read through AT-SPI."""
 
 import re
-import unittest
 
 import pyatspi
 
-from harness import DesktopTestCase, wait_until
+from harness import DesktopTestCase, main, wait_until
 from loopback_peers import AcceptAndCloseListener
 from places import CHECK_BUTTON, CONTINUOUS_BOX, FRONT_BOX, PING_BUTTON, SITE_BUTTON, TARGET_BOX
 
@@ -74,7 +73,7 @@ class AccessibilityTest(DesktopTestCase):
         self.desktop.click(app.main, *FRONT_BOX)
         self.desktop.click(app.main, *SITE_BUTTON)
         site = self.desktop.find_window("^站点存活检测$")
-        wait_until(lambda: self.desktop.outer_geometry(site)[2:] == (392, 292), what="the site window placed")
+        wait_until(lambda: self.desktop.x11.outer_geometry(site)[2:] == (392, 292), what="the site window placed")
         objects = self.desktop.accessible_objects()
         self.assertEqual(len(find(objects, TEXT, "检测站点：")), 1)
         self.desktop.focus(site)
@@ -83,4 +82,4 @@ class AccessibilityTest(DesktopTestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()

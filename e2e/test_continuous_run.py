@@ -6,9 +6,8 @@ import re
 import subprocess
 import threading
 import time
-import unittest
 
-from harness import DesktopTestCase, run_inside_network_namespace, wait_until
+from harness import DesktopTestCase, add_black_hole, main, run_inside_network_namespace, wait_until
 from loopback_peers import AcceptAndCloseListener, ClosedPort, tcp_counters
 from places import CONTINUOUS_BOX, LOG_BOX, PING_BUTTON, TARGET_BOX
 
@@ -19,18 +18,7 @@ BLACK_HOLE = "10.78.0.2"
 
 
 def setUpModule():
-    hole_ns = os.environ["KELVANE_NETNS"] + "-hole"
-    for command in (
-        ["ip", "netns", "add", hole_ns],
-        ["ip", "link", "add", "bh0", "type", "veth", "peer", "name", "bh1", "netns", hole_ns],
-        ["ip", "addr", "add", "10.78.0.1/24", "dev", "bh0"],
-        ["ip", "link", "set", "bh0", "up"],
-        ["ip", "-n", hole_ns, "link", "set", "bh1", "up"],
-    ):
-        subprocess.run(command, check=True)
-    mac = subprocess.run(["ip", "-n", hole_ns, "-br", "link", "show", "bh1"], capture_output=True,
-                         text=True, check=True).stdout.split()[2]
-    subprocess.run(["ip", "neigh", "add", BLACK_HOLE, "lladdr", mac, "dev", "bh0", "nud", "permanent"], check=True)
+    add_black_hole(os.environ["KELVANE_NETNS"] + "-hole", BLACK_HOLE, "bh")
 
 
 def tearDownModule():
@@ -59,7 +47,7 @@ class UnmapWatch:
         wait_until(lambda: self._mark(desktop, window), timeout=10, what="xev to watch the window")
 
     def _mark(self, desktop, window):
-        desktop.run(["xprop", "-id", window, "-f", "KELVANE_E2E_MARK", "8s", "-set", "KELVANE_E2E_MARK", "1"])
+        desktop.x11.set_property(window, "KELVANE_E2E_MARK")
         return self._marked.wait(0.2)
 
     def _read(self):
@@ -186,7 +174,7 @@ class ContinuousRunTest(DesktopTestCase):
         app = self.start()
         self.desktop.click(app.main, *CONTINUOUS_BOX)
         # The log is there to click once the window has grown for it.
-        wait_until(lambda: self.desktop.client_geometry(app.main)[3] >= 272, what="the window grown for the log")
+        wait_until(lambda: self.desktop.x11.client_geometry(app.main)[3] >= 272, what="the window grown for the log")
         self.desktop.click(app.main, *LOG_BOX)
         self.desktop.type("note")
         self.desktop.key("Return")
@@ -294,4 +282,4 @@ class ContinuousRunTest(DesktopTestCase):
 
 if __name__ == "__main__":
     run_inside_network_namespace()
-    unittest.main()
+    main()

@@ -17,7 +17,7 @@ import unittest
 
 import pixels
 import themes
-from harness import Desktop, Kelvane, wait_until, watch
+from harness import Desktop, Kelvane, main, wait_until, watch
 from places import CONTINUOUS_BOX, FRONT_BOX, SITE_BUTTON
 
 # window manager (harness.Desktop), theme (themes.py), QT_SCALE_FACTOR
@@ -171,22 +171,22 @@ class DesktopsTest(unittest.TestCase):
 
     def outer_size(self, window, layout_outer, scale):
         """The outer size the window should have under this desktop's frame."""
-        return fitted_outer(layout_outer, self.desktop.frame_extents(window), scale)
+        return fitted_outer(layout_outer, self.desktop.x11.frame_extents(window), scale)
 
     def check_placed(self, window, layout_outer, reach, scale, what, centred=True):
         """Sized by the frame, every control inside the client, and centred
         on the screen at the outer size the window really has."""
         desktop, screen = self.desktop, self.desktop.screen
         try:
-            wait_until(lambda: near(desktop.outer_geometry(window)[2:], self.outer_size(window, layout_outer, scale),
-                                    scale), timeout=10, what=what)
+            wait_until(lambda: near(desktop.x11.outer_geometry(window)[2:],
+                                    self.outer_size(window, layout_outer, scale), scale), timeout=10, what=what)
             if centred:
                 wait_until(lambda: self.off_centre(window) <= 1, timeout=5, what=f"{what} centred")
         except AssertionError:
             pass
-        x, y, w, h = desktop.outer_geometry(window)
-        client = desktop.client_geometry(window)[2:]
-        frame = desktop.frame_extents(window)
+        x, y, w, h = desktop.x11.outer_geometry(window)
+        client = desktop.x11.client_geometry(window)[2:]
+        frame = desktop.x11.frame_extents(window)
         outer = self.outer_size(window, layout_outer, scale)
         self.note(f"{what}: outer {w}x{h} at {x},{y} on {screen[0]}x{screen[1]}, client {client[0]}x{client[1]},"
                   f" frame (l, r, t, b) {frame}")
@@ -203,13 +203,13 @@ class DesktopsTest(unittest.TestCase):
         return x, y
 
     def off_centre(self, window):
-        x, y, w, h = self.desktop.outer_geometry(window)
+        x, y, w, h = self.desktop.x11.outer_geometry(window)
         screen = self.desktop.screen
         return max(abs(x - (screen[0] - w) // 2), abs(y - (screen[1] - h) // 2))
 
     def check_window_manager(self, wm):
         desktop = self.desktop
-        name = desktop.window_manager_name()
+        name = desktop.x11.window_manager_name()
         self.note(f"window manager {name!r}, managing windows {desktop.wm_start_seconds:.1f} s after its start"
                   + (f", decoration {desktop.kwin_decoration()}" if wm == "kwin" else ""))
         self.assertTrue(name.startswith(desktop.WM_NAMES[wm]), f"{wm} is not running, {name!r} is")
@@ -234,13 +234,13 @@ class DesktopsTest(unittest.TestCase):
         desktop.focus(site)
         desktop.key("Tab", "space")  # 按钮1, with the address box empty: "站点无法连接" at once
         box = desktop.find_window("^信息：$")
-        wait_until(lambda: box in desktop.stacking(), what="the box managed")
-        order = desktop.stacking()
+        wait_until(lambda: box in desktop.x11.stacking(), what="the box managed")
+        order = desktop.x11.stacking()
         self.note(f"message box: stacking {order.index(box)} over the main window's {order.index(app.main)}")
         with self.subTest(check="message box above the main window"):
             self.assertGreater(order.index(box), order.index(app.main), "the box opened behind the main window")
-        bx, by, bw, bh = desktop.outer_geometry(box)
-        sx, sy, sw, sh = desktop.outer_geometry(site)
+        bx, by, bw, bh = desktop.x11.outer_geometry(box)
+        sx, sy, sw, sh = desktop.x11.outer_geometry(site)
         off = (abs(bx + bw // 2 - (sx + sw // 2)), abs(by + bh // 2 - (sy + sh // 2)))
         self.note(f"message box: outer {bw}x{bh} at {bx},{by}, {off} off the site window's middle")
         with self.subTest(check="message box over the middle of the site window"):
@@ -267,10 +267,10 @@ class DesktopsTest(unittest.TestCase):
 
         corner = self.check_placed(app.main, MAIN_OUTER, MAIN_REACH, scale, "main window")
         # i3 keeps no window above the others: the checks of it are left out there.
-        keeps_above = "_NET_WM_STATE_ABOVE" in desktop.run(["xprop", "-root", "_NET_SUPPORTED"])
+        keeps_above = "_NET_WM_STATE_ABOVE" in desktop.x11.supported()
         self.note(f"keeps a window above the others: {keeps_above}")
         with self.subTest(check="above at start"):
-            wait_until(lambda: "_NET_WM_STATE_ABOVE" in desktop.net_wm_state(app.main), what="above at start")
+            wait_until(lambda: "_NET_WM_STATE_ABOVE" in desktop.x11.net_wm_state(app.main), what="above at start")
 
         image = self.shoot(app.main)
         self.check_whole_in_picture(image, MAIN_REACH, scale, "main window")
@@ -287,14 +287,14 @@ class DesktopsTest(unittest.TestCase):
             if not keeps_above:
                 self.skipTest(f"{wm} keeps no window above the others")
             desktop.click(app.main, *at(FRONT_BOX))
-            wait_until(lambda: "_NET_WM_STATE_ABOVE" not in desktop.net_wm_state(app.main), what="above cleared")
+            wait_until(lambda: "_NET_WM_STATE_ABOVE" not in desktop.x11.net_wm_state(app.main), what="above cleared")
             desktop.click(app.main, *at(FRONT_BOX))
-            wait_until(lambda: "_NET_WM_STATE_ABOVE" in desktop.net_wm_state(app.main), what="above again")
+            wait_until(lambda: "_NET_WM_STATE_ABOVE" in desktop.x11.net_wm_state(app.main), what="above again")
 
         with self.subTest(check="log in view after ticking 选择框1"):
             desktop.click(app.main, *at(CONTINUOUS_BOX))
             outer = self.outer_size(app.main, CONTINUOUS_OUTER, scale)
-            wait_until(lambda: near(desktop.outer_geometry(app.main)[2:], outer, scale), what="continuous mode")
+            wait_until(lambda: near(desktop.x11.outer_geometry(app.main)[2:], outer, scale), what="continuous mode")
             # Continuous mode keeps the window's corner: it grows downwards.
             # At a fractional scale the corner's logical place can round to
             # the next device pixel.
@@ -307,12 +307,12 @@ class DesktopsTest(unittest.TestCase):
             self.check_whole_in_picture(self.shoot(app.main), CONTINUOUS_REACH, scale, "main window, continuous mode")
             desktop.click(app.main, *at(CONTINUOUS_BOX))
             outer = self.outer_size(app.main, MAIN_OUTER, scale)
-            wait_until(lambda: near(desktop.outer_geometry(app.main)[2:], outer, scale), what="single mode again")
+            wait_until(lambda: near(desktop.x11.outer_geometry(app.main)[2:], outer, scale), what="single mode again")
 
         # Not on top, so that the site window shows whole.
         desktop.click(app.main, *at(FRONT_BOX))
         if keeps_above:
-            wait_until(lambda: "_NET_WM_STATE_ABOVE" not in desktop.net_wm_state(app.main), what="above cleared")
+            wait_until(lambda: "_NET_WM_STATE_ABOVE" not in desktop.x11.net_wm_state(app.main), what="above cleared")
         desktop.click(app.main, *at(SITE_BUTTON))
         site = desktop.find_window("^站点存活检测$")
         self.check_placed(site, SITE_OUTER, SITE_REACH, scale, "site window")
@@ -325,7 +325,7 @@ class DesktopsTest(unittest.TestCase):
         desktop.focus(app.main)
         desktop.click(app.main, *at(FRONT_BOX))
         if keeps_above:
-            wait_until(lambda: "_NET_WM_STATE_ABOVE" in desktop.net_wm_state(app.main), what="above again")
+            wait_until(lambda: "_NET_WM_STATE_ABOVE" in desktop.x11.net_wm_state(app.main), what="above again")
         self.check_verdict_seen(app, site, scale)
 
     @classmethod
@@ -343,4 +343,4 @@ for _name, (_wm, _theme, _scale) in COMBINATIONS.items():
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()

@@ -4,9 +4,8 @@ logical pixels and the banner is drawn from its double-size picture."""
 
 import os
 import subprocess
-import unittest
 
-from harness import SCREEN, DesktopTestCase, wait_until
+from harness import SCREEN, DesktopTestCase, main, wait_until
 
 BANNER_2X = os.path.join(os.path.dirname(__file__), "..", "src", "windows", "resources", "banner@2x.png")
 CONTINUOUS_BOX = (20, 202)  # device pixels: twice the logical place
@@ -36,14 +35,14 @@ def near(size, expected):
 class HighDpiTest(DesktopTestCase):
     def test_layout_in_logical_pixels_and_a_sharp_banner(self):
         app = self.start({"QT_SCALE_FACTOR": "2"})
-        wait_until(lambda: near(self.desktop.outer_geometry(app.main)[2:], (650, 280)), what="650 x 280 outer")
-        left, top, _, _ = self.desktop.outer_geometry(app.main)
+        wait_until(lambda: near(self.desktop.x11.outer_geometry(app.main)[2:], (650, 280)), what="650 x 280 outer")
+        left, top, _, _ = self.desktop.x11.outer_geometry(app.main)
         self.assertLessEqual(abs(left - (SCREEN[0] - 650) // 2), 2)
         self.assertLessEqual(abs(top - (SCREEN[1] - 280) // 2), 2)
 
         self.desktop.click(app.main, *CONTINUOUS_BOX)
-        wait_until(lambda: near(self.desktop.outer_geometry(app.main)[2:], (650, 594)), what="594 high")
-        cx, cy, _, _ = self.desktop.client_geometry(app.main)
+        wait_until(lambda: near(self.desktop.x11.outer_geometry(app.main)[2:], (650, 594)), what="594 high")
+        cx, cy, _, _ = self.desktop.x11.client_geometry(app.main)
         shot = os.path.join(self.desktop.tmp, "dpr2.png")
         self.desktop.screenshot(shot)
         self.desktop.screenshot(os.path.join(os.environ.get("KELVANE_SHOTS", self.desktop.tmp), "main-dpr2.png"))
@@ -60,4 +59,4 @@ class HighDpiTest(DesktopTestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()

@@ -3,9 +3,8 @@
 
 import subprocess
 import time
-import unittest
 
-from harness import SCREEN, DesktopTestCase, wait_until
+from harness import SCREEN, DesktopTestCase, main, wait_until
 from loopback_peers import AcceptAndCloseListener, FullBacklogListener
 from places import CONTINUOUS_BOX, FRONT_BOX, PING_BUTTON, TARGET_BOX
 
@@ -23,28 +22,28 @@ class MainWindowTest(DesktopTestCase):
     def test_starts_centred_and_grows_with_continuous_mode(self):
         app = self.start()
         left, top = (SCREEN[0] - 325) // 2, (SCREEN[1] - 140) // 2
-        wait_until(lambda: self.desktop.outer_geometry(app.main) == (left, top, 325, 140),
+        wait_until(lambda: self.desktop.x11.outer_geometry(app.main) == (left, top, 325, 140),
                    what="325 x 140 centred")
 
         self.desktop.click(app.main, *CONTINUOUS_BOX)
-        wait_until(lambda: self.desktop.outer_geometry(app.main) == (left, top, 325, 297), what="297 high")
+        wait_until(lambda: self.desktop.x11.outer_geometry(app.main) == (left, top, 325, 297), what="297 high")
         self.desktop.click(app.main, *CONTINUOUS_BOX)
-        wait_until(lambda: self.desktop.outer_geometry(app.main) == (left, top, 325, 140), what="140 high again")
+        wait_until(lambda: self.desktop.x11.outer_geometry(app.main) == (left, top, 325, 140), what="140 high again")
 
     def test_always_on_top_follows_front_display_without_moving(self):
         app = self.start()
-        wait_until(lambda: "_NET_WM_STATE_ABOVE" in self.desktop.net_wm_state(app.main), what="above at start")
+        wait_until(lambda: "_NET_WM_STATE_ABOVE" in self.desktop.x11.net_wm_state(app.main), what="above at start")
         # The client size is fitted to the frame only once the frame is known.
-        before = wait_until(lambda: (geometry := self.desktop.outer_geometry(app.main))[2:] == (325, 140) and geometry,
-                            what="325 x 140 outer")
+        outer = lambda: self.desktop.x11.outer_geometry(app.main)  # noqa: E731
+        before = wait_until(lambda: (geometry := outer())[2:] == (325, 140) and geometry, what="325 x 140 outer")
 
         self.desktop.click(app.main, *FRONT_BOX)
-        wait_until(lambda: "_NET_WM_STATE_ABOVE" not in self.desktop.net_wm_state(app.main), what="above cleared")
-        self.assertEqual(self.desktop.outer_geometry(app.main), before)
+        wait_until(lambda: "_NET_WM_STATE_ABOVE" not in self.desktop.x11.net_wm_state(app.main), what="above cleared")
+        self.assertEqual(self.desktop.x11.outer_geometry(app.main), before)
 
         self.desktop.click(app.main, *FRONT_BOX)
-        wait_until(lambda: "_NET_WM_STATE_ABOVE" in self.desktop.net_wm_state(app.main), what="above again")
-        self.assertEqual(self.desktop.outer_geometry(app.main), before)
+        wait_until(lambda: "_NET_WM_STATE_ABOVE" in self.desktop.x11.net_wm_state(app.main), what="above again")
+        self.assertEqual(self.desktop.x11.outer_geometry(app.main), before)
 
     def test_a_ping_click_makes_exactly_one_connection(self):
         listener = AcceptAndCloseListener()
@@ -102,4 +101,4 @@ class MainWindowTest(DesktopTestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()

@@ -7,10 +7,9 @@ import shutil
 import subprocess
 import tempfile
 import time
-import unittest
 import urllib.parse
 
-from harness import SCREEN, DesktopTestCase, run_inside_network_namespace, wait_until
+from harness import SCREEN, DesktopTestCase, add_black_hole, main, run_inside_network_namespace, wait_until
 from loopback_peers import AcceptAndCloseListener
 from places import (ADDRESS_BOX, CHECK_BUTTON, CONTINUOUS_BOX, FRONT_BOX, PING_BUTTON, SITE_BUTTON,
                     SPEED_TEST_BUTTON, TARGET_BOX)
@@ -41,21 +40,10 @@ def setUpModule():
     with open(os.path.join(nginx_dir, "nginx.conf"), "w") as conf:
         conf.write(NGINX_CONF.format(dir=nginx_dir))
     subprocess.run(["nginx", "-p", nginx_dir, "-c", "nginx.conf"], check=True)
-    # A host on a link whose far end has no address: every packet to it is
-    # swallowed, so a connect waits until the kernel gives up (1 + 2 + 4 s).
-    silent_ns = os.environ["KELVANE_NETNS"] + "-silent"
-    for command in (
-        ["ip", "netns", "add", silent_ns],
-        ["ip", "link", "add", "sv0", "type", "veth", "peer", "name", "sv1", "netns", silent_ns],
-        ["ip", "addr", "add", "10.77.0.1/24", "dev", "sv0"],
-        ["ip", "link", "set", "sv0", "up"],
-        ["ip", "-n", silent_ns, "link", "set", "sv1", "up"],
-        ["sysctl", "-q", "-w", "net.ipv4.tcp_syn_retries=2"],
-    ):
-        subprocess.run(command, check=True)
-    mac = subprocess.run(["ip", "-n", silent_ns, "-br", "link", "show", "sv1"], capture_output=True,
-                         text=True, check=True).stdout.split()[2]
-    subprocess.run(["ip", "neigh", "add", SILENT_HOST, "lladdr", mac, "dev", "sv0", "nud", "permanent"], check=True)
+    # Every packet to it is swallowed: a connect waits until the kernel
+    # gives up (1 + 2 + 4 s).
+    add_black_hole(os.environ["KELVANE_NETNS"] + "-silent", SILENT_HOST, "sv")
+    subprocess.run(["sysctl", "-q", "-w", "net.ipv4.tcp_syn_retries=2"], check=True)
 
 
 def tearDownModule():
@@ -84,7 +72,7 @@ class SiteWindowTest(DesktopTestCase):
         site = self.desktop.find_window("^站点存活检测$")
         # Placed once it stands centred at its size: clicks go to where it stays.
         centred = ((SCREEN[0] - 392) // 2, (SCREEN[1] - 292) // 2, 392, 292)
-        wait_until(lambda: self.desktop.outer_geometry(site) == centred, what="the site window placed")
+        wait_until(lambda: self.desktop.x11.outer_geometry(site) == centred, what="the site window placed")
         self.desktop.focus(site)
         self.button_focused = False
         return site
@@ -111,9 +99,9 @@ class SiteWindowTest(DesktopTestCase):
     def verdict_seen(self, app, timeout=10):
         """The box's text, once the box stands above the main window."""
         box = self.desktop.find_window("^信息：$", timeout)
-        wait_until(lambda: box in self.desktop.stacking() and app.main in self.desktop.stacking(),
+        wait_until(lambda: box in self.desktop.x11.stacking() and app.main in self.desktop.x11.stacking(),
                    what="both windows managed")
-        order = self.desktop.stacking()
+        order = self.desktop.x11.stacking()
         self.assertGreater(order.index(box), order.index(app.main), "the box opened behind the main window")
         return self.desktop.message_box_text()
 
@@ -207,7 +195,7 @@ class SiteWindowTest(DesktopTestCase):
         self.assertFalse(self.desktop.windows("^信息：$"), "the connect is still waiting")
         self.assertGreater(listener.count, probes_before, "the run went on probing")
         for window in (app.main, site):
-            self.assertGreater(colours_in(shot, self.desktop.client_geometry(window)), 20, "painted")
+            self.assertGreater(colours_in(shot, self.desktop.x11.client_geometry(window)), 20, "painted")
 
         self.assertEqual(self.verdict_seen(app, timeout=30), "站点无法连接")
         self.dismiss_box()
@@ -215,4 +203,4 @@ class SiteWindowTest(DesktopTestCase):
 
 if __name__ == "__main__":
     run_inside_network_namespace()
-    unittest.main()
+    main()

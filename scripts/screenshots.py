@@ -17,7 +17,7 @@ from loopback_peers import AcceptAndCloseListener  # noqa: E402
 
 def grab(desktop, window, path, margin=0):
     """The window with its frame, and as much of the desktop around it as margin says."""
-    x, y, w, h = desktop.outer_geometry(window)
+    x, y, w, h = desktop.x11.outer_geometry(window)
     shot = os.path.join(desktop.tmp, "screen.png")
     desktop.screenshot(shot)
     crop = f"{w + 2 * margin}x{h + 2 * margin}+{x - margin}+{y - margin}"
@@ -50,7 +50,7 @@ def main():
             desktop.click(app.main, *places.FRONT_BOX)  # not on top, so the site window shows whole
             desktop.click(app.main, *places.SITE_BUTTON)
             site = desktop.find_window("^站点存活检测$")
-            wait_until(lambda: desktop.outer_geometry(site)[2:] == (392, 292), what="the site window")
+            wait_until(lambda: desktop.x11.outer_geometry(site)[2:] == (392, 292), what="the site window")
             desktop.focus(site)
             desktop.replace_text(site, places.ADDRESS_BOX, "www.example.com")
             time.sleep(0.5)
