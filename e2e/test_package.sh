@@ -13,8 +13,7 @@ set -uo pipefail
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 passed=0
 failed=0
-xvfb_pid=
-openbox_pid=
+desktop_pid=
 app_pid=
 we_installed=no
 
@@ -32,7 +31,7 @@ finish() {
 
 cleanup() {
     local pid
-    for pid in "$app_pid" "$openbox_pid" "$xvfb_pid"; do
+    for pid in "$app_pid" "$desktop_pid"; do
         [[ -n $pid ]] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
     done
     if [[ $we_installed == yes ]]; then
@@ -257,19 +256,11 @@ check "kelvane --bogus: 'Unknown option' and status 1 (is $status: $(cat "$work/
 # must find its libraries and plugins by itself.
 session_env=(env -i "PATH=/usr/local/bin:/usr/bin:/bin" "HOME=$work" "LANG=C.UTF-8"
              "XDG_RUNTIME_DIR=$work" "DBUS_SESSION_BUS_ADDRESS=disabled:")
-mkfifo "$work/display"
-# -noreset: a client that connects while Xvfb resets (after its last
-# client left) is dropped unanswered.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-read -r -t 20 display_number <"$work/display" || { fail "Xvfb did not start"; require; }
-session_env+=("DISPLAY=:$display_number")
-"${session_env[@]}" openbox >/dev/null 2>&1 &
-openbox_pid=$!
-for _ in $(seq 100); do
-    "${session_env[@]}" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'WINDOW' && break
-    sleep 0.1
-done
+# The desktop every test uses, held until this script ends it.
+coproc session { exec "$source_dir/e2e/session.py" --hold 2>"$work/session.log"; }
+desktop_pid=$session_PID
+read -r -t 90 display <&"${session[0]}" || { fail "no desktop started" "$(cat "$work/session.log")"; require; }
+session_env+=("DISPLAY=$display")
 
 # Started the way a menu starts it: the entry's Exec line, looked up on PATH.
 read -ra exec_line < <(sed -n 's/^Exec=//p' "/usr/share/applications/$app_id.desktop")

@@ -18,7 +18,7 @@ build=${KELVANE_BUILD:-build-release}
 starts=${KELVANE_STARTS:-20}
 
 if [[ "${1:-}" != --on-display ]]; then
-    exec bench/ui/xvfb_session.sh "$self" --on-display
+    exec e2e/session.py -- "$self" --on-display
 fi
 
 watch=$build/bench/ui/window_map_watch

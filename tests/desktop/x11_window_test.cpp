@@ -22,7 +22,7 @@ Q_DECLARE_METATYPE(std::optional<QMargins>)
 Q_DECLARE_METATYPE(FakeWindowManager::Moves)
 
 // What a window manager says of a window and what it is asked, on an X
-// display of the test's own (tests/support/on_xvfb.sh) where the test
+// display of the test's own (e2e/session.py --wm none) where the test
 // plays the window manager: the frame read from _NET_FRAME_EXTENTS or from
 // the window tree, the layer asked of icewm-like window managers, and a
 // window centred by its frame, again when the frame changes, with a window
@@ -77,7 +77,7 @@ int off_centre(QRect frame)
 void X11WindowTest::initTestCase()
 {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        QSKIP("needs an X display: run through tests/support/on_xvfb.sh");
+        QSKIP("needs an X display: run through e2e/session.py --wm none");
 }
 
 void X11WindowTest::readsTheFrameExtentsInTheirOrder_data()
