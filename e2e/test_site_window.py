@@ -190,10 +190,13 @@ class SiteWindowTest(DesktopTestCase):
         time.sleep(1)
         probes_before = listener.count
         time.sleep(2.5)
-        shot = os.path.join(self.desktop.tmp, "waiting.png")
-        self.desktop.screenshot(shot)
+        # Before the picture: with the log growing each second, a picture that
+        # stays the same can take seconds on a busy machine, by which time the
+        # system may have given the connect up.
         self.assertFalse(self.desktop.windows("^信息：$"), "the connect is still waiting")
         self.assertGreater(listener.count, probes_before, "the run went on probing")
+        shot = os.path.join(self.desktop.tmp, "waiting.png")
+        self.desktop.screenshot(shot)
         for window in (app.main, site):
             self.assertGreater(colours_in(shot, self.desktop.x11.client_geometry(window)), 20, "painted")
 
