@@ -74,9 +74,19 @@ class Desktop(Session):
         self.run(["xdotool", "windowactivate", "--sync", window])
 
     def set_clipboard(self, text):
-        """Puts text on the clipboard, for a paste of what xdotool cannot type."""
-        subprocess.run(["xclip", "-i", "-selection", "clipboard"], env=self.env,
-                       input=text.encode("utf-8"), check=True)
+        """Puts text on the clipboard, for a paste of what xdotool cannot type.
+        xclip takes the clipboard from a child it leaves running, after its
+        own exit: a paste straight after could still get what was there
+        before, so the text is read back first."""
+        data = text.encode("utf-8")
+        subprocess.run(["xclip", "-i", "-selection", "clipboard"], env=self.env, input=data, check=True)
+        wait_until(lambda: self.clipboard() == data, what="the text on the clipboard")
+
+    def paste_text(self, window, place, text):
+        """Replaces a box's text by pasting, as text xdotool cannot type is."""
+        self.set_clipboard(text)
+        self.click(window, *place)
+        self.key("ctrl+a", "ctrl+v")
 
     def clipboard(self):
         return subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,

@@ -1,7 +1,6 @@
 # SPDX-License-Identifier: MIT
 """The main window and a single PING, driven as a user drives them."""
 
-import subprocess
 import time
 
 from harness import SCREEN, DesktopTestCase, main, wait_until
@@ -10,15 +9,6 @@ from places import CONTINUOUS_BOX, FRONT_BOX, PING_BUTTON, TARGET_BOX
 
 
 class MainWindowTest(DesktopTestCase):
-    def set_target(self, app, text):
-        """Replaces the target box's text by pasting, as long texts are."""
-        subprocess.run(["xclip", "-i", "-selection", "clipboard"], env=self.desktop.env,
-                       input=text.encode("utf-8"), check=True)
-        self.desktop.click(app.main, *TARGET_BOX)
-        self.desktop.key("ctrl+a")
-        self.desktop.key("ctrl+v")
-        time.sleep(0.2)
-
     def test_starts_centred_and_grows_with_continuous_mode(self):
         app = self.start()
         left, top = (SCREEN[0] - 325) // 2, (SCREEN[1] - 140) // 2
@@ -49,7 +39,7 @@ class MainWindowTest(DesktopTestCase):
         listener = AcceptAndCloseListener()
         self.addCleanup(listener.close)
         app = self.start()
-        self.set_target(app, f"127.0.0.1:{listener.port}")
+        self.desktop.paste_text(app.main, TARGET_BOX, f"127.0.0.1:{listener.port}")
         self.desktop.click(app.main, *PING_BUTTON)
         wait_until(lambda: listener.count == 1, what="one connection")
         time.sleep(1.5)
@@ -74,7 +64,7 @@ class MainWindowTest(DesktopTestCase):
             f"127.0.0.1:{listener.port}",
         ]
         for target in targets:
-            self.set_target(app, target)
+            self.desktop.paste_text(app.main, TARGET_BOX, target)
             self.desktop.click(app.main, *PING_BUTTON)
         wait_until(lambda: listener.count == 1, timeout=20, what="the last, sound target probed")
         self.assertIsNone(app.proc.poll())
@@ -86,7 +76,7 @@ class MainWindowTest(DesktopTestCase):
         silent = FullBacklogListener()
         self.addCleanup(silent.close)
         app = self.start()
-        self.set_target(app, f"127.0.0.1:{silent.port}")
+        self.desktop.paste_text(app.main, TARGET_BOX, f"127.0.0.1:{silent.port}")
         for _ in range(5):
             self.desktop.click(app.main, *PING_BUTTON)
         time.sleep(0.5)

@@ -77,13 +77,6 @@ class SiteWindowTest(DesktopTestCase):
         self.button_focused = False
         return site
 
-    def paste(self, window, place, text):
-        """Replaces a box's text by pasting, as text xdotool cannot type is."""
-        subprocess.run(["xclip", "-i", "-selection", "clipboard"], env=self.desktop.env,
-                       input=text.encode("utf-8"), check=True)
-        self.desktop.click(window, *place)
-        self.desktop.key("ctrl+a", "ctrl+v")
-
     def check(self, site, address):
         """Types the address and clicks 按钮1 from the keyboard: at start the
         always-on-top main window covers the middle of the site window."""
@@ -165,7 +158,7 @@ class SiteWindowTest(DesktopTestCase):
         # decodes back to what was typed.
         for typed, enter, received in (
                 ("example.org/a?b=1", self.desktop.replace_text, "example.org/a%3Fb=1"),
-                ("http://127.0.0.1/ok 中%41#top?b=1&c", self.paste,
+                ("http://127.0.0.1/ok 中%41#top?b=1&c", self.desktop.paste_text,
                  "http://127.0.0.1/ok%20%E4%B8%AD%2541%23top%3Fb=1&c")):
             with self.subTest(typed=typed):
                 enter(site, ADDRESS_BOX, typed)
