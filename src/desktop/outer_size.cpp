@@ -27,6 +27,14 @@ constexpr int kAnswerWaitMs = 300;
 // where the window manager tells no frames.
 constexpr int kSettleMs = 1000;
 
+// Where the window manager tells no frames, the frame is read from the
+// window tree, and a frame that changes while the client stays where it is
+// on the screen (i3 grows a new window's frame around it a moment after
+// taking it in) tells the client nothing. So after each change the frame is
+// read again, this often and this far apart.
+constexpr int kFrameLooks = 4;
+constexpr int kFrameLookMs = 250;
+
 QPoint logical(QPoint device, double scale)
 {
     return {static_cast<int>(std::lround(device.x() / scale)), static_cast<int>(std::lround(device.y() / scale))};
@@ -46,6 +54,9 @@ OuterSize::OuterSize(QWidget* window, QSize layout_outer)
         answered_ = true;
         fit();
     });
+    frame_look_.setSingleShot(true);
+    frame_look_.setInterval(kFrameLookMs);
+    connect(&frame_look_, &QTimer::timeout, this, &OuterSize::look_at_frame_again);
     window_->installEventFilter(this);
     QCoreApplication::instance()->installNativeEventFilter(this);
     fit();
@@ -124,7 +135,27 @@ double OuterSize::scale() const
 
 void OuterSize::fit()
 {
+    fit_to(frame());
+    if (!window_manager_names_frames()) {
+        frame_looks_left_ = kFrameLooks;
+        frame_look_.start();
+    }
+}
+
+void OuterSize::look_at_frame_again()
+{
     const std::optional<QMargins> margins = frame();
+    if (margins != fitted_frame_) {
+        fit_to(margins);
+        frame_looks_left_ = kFrameLooks;
+    }
+    if (--frame_looks_left_ > 0)
+        frame_look_.start();
+}
+
+void OuterSize::fit_to(const std::optional<QMargins>& margins)
+{
+    fitted_frame_ = margins;
     const WindowFit fitted = fit_window(layout_outer_, margins.value_or(QMargins()), scale());
     if (window_->size() != fitted.client)
         window_->setFixedSize(fitted.client);

@@ -42,6 +42,8 @@ private:
     std::optional<QMargins> frame() const;
     double scale() const;
     void fit();
+    void fit_to(const std::optional<QMargins>& margins);
+    void look_at_frame_again();
     void place(QSize outer, const std::optional<QMargins>& margins);
 
     QWidget* window_;
@@ -57,4 +59,7 @@ private:
     QPoint last_asked_;                    // the frame's corner last asked for, device pixels
     bool names_frames_ = true;             // the window manager tells its frames
     bool client_place_asked_ = false;      // the window manager places by the client's corner
+    std::optional<QMargins> fitted_frame_; // the frame the client was last fitted to
+    QTimer frame_look_;                    // where frames are not told: when to read it again
+    int frame_looks_left_ = 0;
 };

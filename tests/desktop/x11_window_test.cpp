@@ -20,6 +20,7 @@
 
 Q_DECLARE_METATYPE(std::optional<QMargins>)
 Q_DECLARE_METATYPE(FakeWindowManager::Moves)
+Q_DECLARE_METATYPE(FakeWindowManager::Framing)
 
 // What a window manager says of a window and what it is asked, on an X
 // display of the test's own (e2e/session.py --wm none) where the test
@@ -176,11 +177,15 @@ void X11WindowTest::centresByTheFrame_data()
     QTest::addColumn<QMargins>("margins");
     QTest::addColumn<bool>("reports_extents");
     QTest::addColumn<FakeWindowManager::Moves>("moves");
+    QTest::addColumn<FakeWindowManager::Framing>("framing");
     using enum FakeWindowManager::Moves;
-    QTest::newRow("told in _NET_FRAME_EXTENTS") << QMargins(2, 30, 4, 6) << true << obeyed;
-    QTest::newRow("read from the window tree") << QMargins(2, 20, 2, 2) << false << obeyed;
+    using enum FakeWindowManager::Framing;
+    QTest::newRow("told in _NET_FRAME_EXTENTS") << QMargins(2, 30, 4, 6) << true << obeyed << at_once;
+    QTest::newRow("read from the window tree") << QMargins(2, 20, 2, 2) << false << obeyed << at_once;
     // i3: borders and a title, no word of them, and every place asked taken as the client's.
-    QTest::newRow("i3") << QMargins(2, 30, 2, 2) << false << as_client_place;
+    QTest::newRow("i3") << QMargins(2, 30, 2, 2) << false << as_client_place << at_once;
+    QTest::newRow("i3, frame grown later around the window")
+        << QMargins(2, 22, 2, 2) << false << as_client_place << grown_later;
 }
 
 void X11WindowTest::centresByTheFrame()
@@ -188,7 +193,8 @@ void X11WindowTest::centresByTheFrame()
     QFETCH(QMargins, margins);
     QFETCH(bool, reports_extents);
     QFETCH(FakeWindowManager::Moves, moves);
-    FakeWindowManager manager(margins, reports_extents, moves);
+    QFETCH(FakeWindowManager::Framing, framing);
+    FakeWindowManager manager(margins, reports_extents, moves, framing);
     QVERIFY2(manager.managing(), "another client manages the display's windows");
     QWidget window;
     auto* outer_size = new OuterSize(&window, kLayoutOuter);
@@ -196,14 +202,17 @@ void X11WindowTest::centresByTheFrame()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const auto client = static_cast<std::uint32_t>(window.winId());
-    WAIT_VERIFY2(off_centre(manager.frame_of(client)) <= 1,
-                 qPrintable(QStringLiteral("frame at %1,%2 %3x%4")
+    WAIT_VERIFY(manager.frames_grown());
+    // The layout's outer size, or larger by what the frame leaves the client short.
+    const QSize outer = QSize(319, 115).grownBy(margins).expandedTo(kLayoutOuter);
+    WAIT_VERIFY2(off_centre(manager.frame_of(client)) <= 1 && manager.frame_of(client).size() == outer,
+                 qPrintable(QStringLiteral("frame at %1,%2 %3x%4, not centred at %5x%6")
                                 .arg(manager.frame_of(client).x())
                                 .arg(manager.frame_of(client).y())
                                 .arg(manager.frame_of(client).width())
-                                .arg(manager.frame_of(client).height())));
-    // The layout's outer size, or larger by what the frame leaves the client short.
-    QCOMPARE(manager.frame_of(client).size(), QSize(319, 115).grownBy(margins).expandedTo(kLayoutOuter));
+                                .arg(manager.frame_of(client).height())
+                                .arg(outer.width())
+                                .arg(outer.height())));
 }
 
 // A window manager that frames the window anew (another decoration, a theme

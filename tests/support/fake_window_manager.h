@@ -22,15 +22,21 @@
 // its own with the given margins, tells them in _NET_FRAME_EXTENTS or not,
 // and moves a window as `Moves` says. It serves its connection from the Qt
 // event loop, so WAIT_* waits let it work.
+//
+// grown_later: it first puts the window in a frame of the window's own
+// rectangle and grows that frame around the window where it stands only a
+// moment later, as i3 can be seen to do: the window hears of nothing then,
+// as its place on the screen stays the same.
 class FakeWindowManager {
 public:
     // obeyed: as ICCCM's window gravity says; as_client_place: every place
     // asked taken as the client's (i3); elsewhere: the frame put a pixel
     // further from the screen's corner at each request, never where asked.
     enum class Moves { obeyed, as_client_place, elsewhere };
+    enum class Framing { at_once, grown_later };
 
-    FakeWindowManager(QMargins margins, bool reports_extents, Moves moves)
-        : margins_(margins), reports_extents_(reports_extents), moves_(moves),
+    FakeWindowManager(QMargins margins, bool reports_extents, Moves moves, Framing framing = Framing::at_once)
+        : margins_(margins), reports_extents_(reports_extents), moves_(moves), framing_(framing),
           connection_(xcb_connect(nullptr, nullptr))
     {
         if (xcb_connection_has_error(connection_) != 0)
@@ -54,6 +60,9 @@ public:
         // Replies read past queued events: look again now and then.
         QObject::connect(&poll_, &QTimer::timeout, [this] { serve(); });
         poll_.start(5);
+        grow_.setSingleShot(true);
+        grow_.setInterval(300);
+        QObject::connect(&grow_, &QTimer::timeout, [this] { grow_frames(); });
     }
 
     ~FakeWindowManager() { xcb_disconnect(connection_); }
@@ -63,6 +72,8 @@ public:
 
     // Whether it holds the display's window management (no other one does).
     bool managing() const { return managing_; }
+    // Whether grown_later has grown the frames by now (at_once: always).
+    bool frames_grown() const { return framing_ == Framing::at_once || grown_; }
     // How often a window asked to be put somewhere since it was mapped.
     int moves_asked() const { return moves_asked_; }
     // Where a framed window's frame stands, in root coordinates.
@@ -77,6 +88,7 @@ public:
     {
         margins_ = margins;
         for (auto& [client, frame] : frames_) {
+            frame.margins = margins_;
             frame.rect.setSize(frame.client_size.grownBy(margins_));
             configure_frame(client, frame);
             tell_extents(client);
@@ -89,6 +101,7 @@ private:
         std::uint32_t window;
         QRect rect;
         QSize client_size;
+        QMargins margins; // the frame's own, until grown_later grows it
     };
 
     xcb_atom_t atom(const char* name)
@@ -123,9 +136,9 @@ private:
 
     // Where the frame goes for a place asked; at the first mapping as ICCCM
     // says under every mode, as i3 does.
-    QPoint frame_place(std::uint32_t client, QPoint asked, bool mapping)
+    QPoint frame_place(std::uint32_t client, QPoint asked, bool mapping, QMargins margins)
     {
-        const QPoint corner_to_client(margins_.left(), margins_.top());
+        const QPoint corner_to_client(margins.left(), margins.top());
         if (mapping || moves_ == Moves::obeyed)
             return asks_for_client_place(client) ? asked - corner_to_client : asked;
         if (moves_ == Moves::as_client_place)
@@ -149,7 +162,7 @@ private:
         xcb_configure_window(
             connection_, frame.window,
             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, outer);
-        const std::uint32_t inner[4] = {std::uint32_t(margins_.left()), std::uint32_t(margins_.top()),
+        const std::uint32_t inner[4] = {std::uint32_t(frame.margins.left()), std::uint32_t(frame.margins.top()),
                                         std::uint32_t(frame.client_size.width()),
                                         std::uint32_t(frame.client_size.height())};
         xcb_configure_window(
@@ -160,8 +173,8 @@ private:
         told.response_type = XCB_CONFIGURE_NOTIFY;
         told.event = client;
         told.window = client;
-        told.x = static_cast<std::int16_t>(frame.rect.x() + margins_.left());
-        told.y = static_cast<std::int16_t>(frame.rect.y() + margins_.top());
+        told.x = static_cast<std::int16_t>(frame.rect.x() + frame.margins.left());
+        told.y = static_cast<std::int16_t>(frame.rect.y() + frame.margins.top());
         told.width = static_cast<std::uint16_t>(frame.client_size.width());
         told.height = static_cast<std::uint16_t>(frame.client_size.height());
         xcb_send_event(connection_, 0, client, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&told));
@@ -172,22 +185,40 @@ private:
         auto* geometry = xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, client), nullptr);
         if (geometry == nullptr)
             return;
-        Frame frame{xcb_generate_id(connection_), {}, QSize(geometry->width, geometry->height)};
-        frame.rect =
-            QRect(frame_place(client, QPoint(geometry->x, geometry->y), true), frame.client_size.grownBy(margins_));
+        const QMargins margins = framing_ == Framing::grown_later ? QMargins() : margins_;
+        Frame frame{xcb_generate_id(connection_), {}, QSize(geometry->width, geometry->height), margins};
+        frame.rect = QRect(
+            frame_place(client, QPoint(geometry->x, geometry->y), true, margins), frame.client_size.grownBy(margins));
         std::free(geometry);
         xcb_create_window(connection_, XCB_COPY_FROM_PARENT, frame.window, root_, std::int16_t(frame.rect.x()),
                           std::int16_t(frame.rect.y()), std::uint16_t(frame.rect.width()),
                           std::uint16_t(frame.rect.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
                           XCB_CW_EVENT_MASK, &kFrameEvents);
         xcb_reparent_window(
-            connection_, client, frame.window, std::int16_t(margins_.left()), std::int16_t(margins_.top()));
+            connection_, client, frame.window, std::int16_t(margins.left()), std::int16_t(margins.top()));
         tell_extents(client);
         xcb_map_window(connection_, client);
         xcb_map_window(connection_, frame.window);
         frames_[client] = frame;
         configure_frame(client, frame);
         moves_asked_ = 0;
+        if (framing_ == Framing::grown_later)
+            grow_.start();
+    }
+
+    // Grows each frame around its window where the window stands.
+    void grow_frames()
+    {
+        for (auto& [client, frame] : frames_) {
+            const QPoint client_corner = frame.rect.topLeft() + QPoint(frame.margins.left(), frame.margins.top());
+            frame.margins = margins_;
+            frame.rect =
+                QRect(client_corner - QPoint(margins_.left(), margins_.top()), frame.client_size.grownBy(margins_));
+            configure_frame(client, frame);
+            tell_extents(client);
+        }
+        grown_ = true;
+        xcb_flush(connection_);
     }
 
     void configure(const xcb_configure_request_event_t& asked)
@@ -213,14 +244,14 @@ private:
             frame.client_size.setWidth(asked.width);
         if (asked.value_mask & XCB_CONFIG_WINDOW_HEIGHT)
             frame.client_size.setHeight(asked.height);
-        frame.rect.setSize(frame.client_size.grownBy(margins_));
+        frame.rect.setSize(frame.client_size.grownBy(frame.margins));
         const QPoint place((asked.value_mask & XCB_CONFIG_WINDOW_X) ? asked.x : frame.rect.x(),
                            (asked.value_mask & XCB_CONFIG_WINDOW_Y) ? asked.y : frame.rect.y());
         // A resize names the place the window stands at: no move.
-        const QPoint client_corner = frame.rect.topLeft() + QPoint(margins_.left(), margins_.top());
+        const QPoint client_corner = frame.rect.topLeft() + QPoint(frame.margins.left(), frame.margins.top());
         if (place != frame.rect.topLeft() && place != client_corner) {
             ++moves_asked_;
-            frame.rect.moveTopLeft(frame_place(asked.window, place, false));
+            frame.rect.moveTopLeft(frame_place(asked.window, place, false, frame.margins));
         }
         configure_frame(asked.window, frame);
     }
@@ -246,12 +277,15 @@ private:
     QMargins margins_;
     bool reports_extents_;
     Moves moves_;
+    Framing framing_;
     xcb_connection_t* connection_;
     xcb_window_t root_ = XCB_WINDOW_NONE;
     xcb_atom_t extents_ = XCB_ATOM_NONE;
     bool managing_ = false;
     int moves_asked_ = 0;
+    bool grown_ = false;
     std::map<std::uint32_t, Frame> frames_;
     std::unique_ptr<QSocketNotifier> notifier_;
     QTimer poll_;
+    QTimer grow_;
 };
