@@ -5,8 +5,10 @@ connection of our own (python3-xlib). Windows are named as xdotool names
 them, by their id in decimal, so that the two can be used side by side."""
 
 import contextlib
+import functools
 import os
 import re
+import sys
 
 import Xlib.ext
 from Xlib import X, Xatom, display, error
@@ -32,13 +34,37 @@ def _xauthority(path):
             os.environ["XAUTHORITY"] = saved
 
 
+def _reconnecting(query):
+    """A query asked once more on a new connection where the display closed
+    ours; a display that then still fails it fails the test, saying so."""
+    @functools.wraps(query)
+    def asked(self, *args, **kwargs):
+        try:
+            return query(self, *args, **kwargs)
+        except error.ConnectionClosedError as dropped:
+            print(f"x11: {self.display_name} closed our connection ({dropped}); connecting again", file=sys.stderr,
+                  flush=True)
+        self.close()
+        try:
+            self._connect()
+            return query(self, *args, **kwargs)
+        except (error.ConnectionClosedError, error.DisplayError, OSError) as failure:
+            raise AssertionError(f"the display {self.display_name} does not answer: {failure}") from None
+    return asked
+
+
 class X11:
     """A connection to one display. Queries about a window that is gone by
     the time they reach the server answer as for a window with nothing set."""
 
     def __init__(self, env):
-        with _xauthority(env.get("XAUTHORITY")):
-            self.display = display.Display(env["DISPLAY"])
+        self.display_name = env["DISPLAY"]
+        self._xauthority = env.get("XAUTHORITY")
+        self._connect()
+
+    def _connect(self):
+        with _xauthority(self._xauthority):
+            self.display = display.Display(self.display_name)
         # Errors of requests that have no reply (a property set on a window
         # just gone) come back later, as events; they are not ours to report.
         self.display.set_error_handler(lambda *_: None)
@@ -70,6 +96,7 @@ class X11:
     def _atom_names(self, window, name):
         return {self.display.get_atom_name(atom) for atom in self._property(window, name, Xatom.ATOM) or ()}
 
+    @_reconnecting
     def set_property(self, window, name, value=b"1"):
         """Sets an 8-bit string property: a change every client watching the
         window (the root: every window manager) is told of."""
@@ -79,20 +106,24 @@ class X11:
 
     # --- the window manager -------------------------------------------------
 
+    @_reconnecting
     def window_manager_check(self):
         """The window that a running window manager names itself on, or None."""
         value = self._property("root", "_NET_SUPPORTING_WM_CHECK", Xatom.WINDOW)
         return str(value[0]) if value is not None and len(value) else None
 
+    @_reconnecting
     def window_manager_name(self):
         """_NET_WM_NAME of the window manager running on the display."""
         check = self.window_manager_check()
         return (self._text(check, "_NET_WM_NAME") or "") if check else ""
 
+    @_reconnecting
     def supported(self):
         """The hints the window manager says it honours (_NET_SUPPORTED)."""
         return self._atom_names("root", "_NET_SUPPORTED")
 
+    @_reconnecting
     def stacking(self):
         """The managed windows bottom to top."""
         value = self._property("root", "_NET_CLIENT_LIST_STACKING", Xatom.WINDOW)
@@ -100,10 +131,12 @@ class X11:
 
     # --- windows ------------------------------------------------------------
 
+    @_reconnecting
     def screen_size(self):
         geometry = self.root.get_geometry()
         return (geometry.width, geometry.height)
 
+    @_reconnecting
     def all_windows(self):
         """Every window on the display, parents before their children."""
         found, pending = [], [self.root]
@@ -117,25 +150,30 @@ class X11:
             pending.extend(children)
         return found
 
+    @_reconnecting
     def name(self, window):
         """The window's title: _NET_WM_NAME, or WM_NAME where it has none."""
         return self._text(window, "_NET_WM_NAME") or self._text(window, "WM_NAME") or ""
 
+    @_reconnecting
     def pid(self, window):
         value = self._property(window, "_NET_WM_PID", Xatom.CARDINAL)
         return int(value[0]) if value is not None and len(value) else None
 
+    @_reconnecting
     def client_name(self, window):
         """The instance name in the window's WM_CLASS."""
         value = self._property(window, "WM_CLASS", Xatom.STRING)
         return value.split(b"\0")[0].decode("utf-8", "replace") if value else ""
 
+    @_reconnecting
     def viewable(self, window):
         try:
             return self._window(window).get_attributes().map_state == X.IsViewable
         except error.XError:
             return False
 
+    @_reconnecting
     def search(self, title_regex, pid=None, client_name=None, viewable=True):
         """Windows whose title matches, of process pid and with that WM_CLASS
         instance where given, shown on the screen unless viewable is False."""
@@ -154,6 +192,7 @@ class X11:
             matches.append(wid)
         return matches
 
+    @_reconnecting
     def net_wm_state(self, window):
         """The window's _NET_WM_STATE atoms by name."""
         return self._atom_names(window, "_NET_WM_STATE")
@@ -166,6 +205,7 @@ class X11:
         border = geometry.border_width
         return (corner.x - border, corner.y - border, geometry.width + 2 * border, geometry.height + 2 * border)
 
+    @_reconnecting
     def client_geometry(self, window):
         """x, y, w, h of the window's inside on the screen."""
         target = self._window(window)
@@ -173,6 +213,7 @@ class X11:
         corner = self.root.translate_coords(target, 0, 0)
         return (corner.x, corner.y, geometry.width, geometry.height)
 
+    @_reconnecting
     def frame_extents(self, window):
         """left, right, top, bottom: as the window manager says, or where it
         says nothing (i3), as the frame it put the window in stands."""
@@ -180,6 +221,7 @@ class X11:
         return tuple(int(side) for side in value) if value is not None and len(value) == 4 \
             else self.frame_in_tree(window)
 
+    @_reconnecting
     def frame_in_tree(self, window):
         """The frame around the window from the window tree: its top-level
         ancestor against the window itself (0s where it has none)."""
@@ -195,6 +237,7 @@ class X11:
         fx, fy, fw, fh = self._outer_rect(str(top.id))
         return (x - fx, fx + fw - x - w, y - fy, fy + fh - y - h)
 
+    @_reconnecting
     def outer_geometry(self, window):
         """The whole window, title bar and borders included: x, y, w, h."""
         x, y, w, h = self.client_geometry(window)
