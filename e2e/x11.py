@@ -12,11 +12,31 @@ import sys
 
 import Xlib.ext
 from Xlib import X, Xatom, display, error
+from Xlib.support import unix_connect
 
 # No extension is used here, and python3-xlib 0.33 keeps the extensions'
 # event numbers in one table for every display of the process: opening a
 # second display whose server numbers them otherwise fails.
 Xlib.ext.__extensions__ = []
+
+_connect_unix_socket = unix_connect._get_unix_socket
+
+
+def _abstract_socket_first(address):
+    """Connects as libxcb and Xlib do: to the display's abstract socket
+    first, then to its file. Abstract sockets belong to a network namespace,
+    and the tests run desktops in namespaces of their own, where an X server
+    may take a display number that a server outside holds, and replace its
+    file in /tmp/.X11-unix; python3-xlib would try the file first."""
+    if not address.startswith("\0"):
+        try:
+            return _connect_unix_socket("\0" + address)
+        except OSError:
+            pass
+    return _connect_unix_socket(address)
+
+
+unix_connect._get_unix_socket = _abstract_socket_first
 
 
 @contextlib.contextmanager
