@@ -66,7 +66,10 @@ class MainWindowTest(DesktopTestCase):
         for target in targets:
             self.desktop.paste_text(app.main, TARGET_BOX, target)
             self.desktop.click(app.main, *PING_BUTTON)
-        wait_until(lambda: listener.count == 1, timeout=20, what="the last, sound target probed")
+        # A slow build (AddressSanitizer) can take its pastes after the
+        # clipboard already holds a later text: the sound target may then be
+        # pasted, and probed, for an earlier click too.
+        wait_until(lambda: listener.count >= 1, timeout=20, what="the last, sound target probed")
         self.assertIsNone(app.proc.poll())
         self.desktop.focus(app.main)
         self.desktop.key("Escape")
