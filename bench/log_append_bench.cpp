@@ -7,6 +7,7 @@
 // The two logs take turns in short rounds and each cost is the median round,
 // so that other load on the machine weighs on both alike.
 
+#include "net/host_lookups.h"
 #include "probe/ping_workers.h"
 #include "windows/log_box.h"
 #include "windows/main_window.h"
@@ -43,8 +44,9 @@ double microseconds_per_append(LogBox* log, int appends)
 // A main window in continuous mode, its log shown and holding `lines` lines.
 LogBox* filled_log(int lines)
 {
-    static PingWorkers workers;             // no PING is clicked here
-    auto* window = new MainWindow(workers); // lives until the program ends
+    static PingWorkers workers;                      // no PING is clicked here
+    static HostLookups lookups;                      // nor is a site checked
+    auto* window = new MainWindow(workers, lookups); // lives until the program ends
     window->show();
     window->findChild<QCheckBox*>(QString::fromUtf8(names::kContinuousBox))->click();
     auto* log = window->findChild<LogBox*>(QString::fromUtf8(names::kLog));

@@ -52,7 +52,7 @@ int main(int argc, char** argv)
             controls.caption_text = kCaptionStart; // a stop click: the run ends after this probe
     };
     // Waiting as a worker waits: on its stop signal.
-    StopSignal stop;
+    Wake stop;
     SystemProbeNetwork network(stop);
     SteadyTickClock clock(stop);
     PingContext context{controls, network, clock, stop};

@@ -78,10 +78,10 @@ int main(int argc, char* argv[])
            {QStringLiteral("styles"), QJsonArray::fromStringList(QStyleFactory::keys())},
            {QStringLiteral("style"), QApplication::style()->name()}});
     PingWorkers workers;
-    MainWindow main_window(workers);
+    HostLookups lookups;
+    MainWindow main_window(workers, lookups);
     SilentPresenter presenter;
     SilentOpener opener;
-    HostLookups lookups;
     SiteWindow site_window(presenter, opener, lookups);
     print_texts("main", main_window);
     print_texts("site", site_window);

@@ -36,7 +36,7 @@ int probe_once(const std::vector<Text>& parts)
 {
     FakeControls controls;
     // Connecting and waiting as a worker does: with a stop signal to poll.
-    StopSignal stop;
+    Wake stop;
     SystemProbeNetwork network(stop);
     SteadyTickClock clock(stop);
     PingContext context{controls, network, clock, stop};
@@ -56,7 +56,7 @@ int run_continuously(const std::vector<Text>& parts, int probes)
         if (controls.log.size() >= static_cast<std::size_t>(probes))
             controls.caption_text = kCaptionStart; // a stop click: the run ends after this probe
     };
-    StopSignal stop;
+    Wake stop;
     RecordingProbeNetwork network(stop);
     SteadyTickClock clock(stop);
     PingContext context{controls, network, clock, stop};

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "probe/probe_network.h"
-#include "probe/stop_signal.h"
+#include "threads/wake.h"
 
 #include <chrono>
 #include <vector>
@@ -18,7 +18,7 @@ public:
         bool connected = false;
     };
 
-    explicit RecordingProbeNetwork(const StopSignal& stop) : system_(stop) {}
+    explicit RecordingProbeNetwork(const Wake& stop) : system_(stop) {}
 
     Text lookup_host(const Text& name) override;
     bool timed_connect(const Text& address, std::int32_t port, std::int32_t& elapsed) override;

@@ -2,6 +2,7 @@
 
 #include "continuous_window.h"
 
+#include "net/host_lookups.h"
 #include "windows/main_window.h"
 #include "windows/main_window_names.h"
 
@@ -10,7 +11,8 @@
 
 MainWindow* open_continuous_window(PingWorkers& workers, std::uint16_t port)
 {
-    auto* window = new MainWindow(workers);
+    static HostLookups lookups; // no site is checked here
+    auto* window = new MainWindow(workers, lookups);
     window->show();
     window->findChild<QLineEdit*>(QString::fromUtf8(main_window_names::kTarget))
         ->setText(QStringLiteral("127.0.0.1:%1").arg(port));

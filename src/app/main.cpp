@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/display_check.h"
 #include "app/platform_choice.h"
+#include "net/host_lookups.h"
 #include "probe/ping_workers.h"
 #include "windows/main_window.h"
 #include "windows/window_layout.h"
@@ -79,8 +80,9 @@ int main(int argc, char* argv[])
     // Qt's GNOME theme says on every start without a session bus that there
     // is none; nothing is missed. QT_LOGGING_RULES still wins over this.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.theme.dbus.warning=false"));
-    // Made before the application, so that it outlives every window.
+    // Made before the application, so that they outlive every window.
     PingWorkers workers;
+    HostLookups lookups;
     QApplication app(argc, argv);
     // The desktop's style may not leave the fixed layouts' texts their room;
     // a style the user names is theirs, as in every Qt program.
@@ -89,7 +91,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(kelvane_icon());
     QGuiApplication::setDesktopFileName(QStringLiteral(KELVANE_APP_ID));
 
-    auto* window = new MainWindow(workers); // deletes itself when closed, stopping its workers
+    auto* window = new MainWindow(workers, lookups); // deletes itself when closed, stopping its workers
     window->show();
     window->activateWindow();
 
@@ -99,5 +101,8 @@ int main(int argc, char* argv[])
     // joined before the application goes, as no worker may outlive it.
     workers.stop();
     workers.join();
+    // A lookup cannot be cut short: one still under way holds the program
+    // until the resolver answers or gives up, with no window left open.
+    lookups.join();
     return status;
 }

@@ -2,7 +2,7 @@
 
 #include "handover/mirror_changes.h"
 
-#include "handover/thread_wake.h"
+#include "eventwake/thread_wake.h"
 
 MirrorChanges::MirrorChanges(QObject* parent) : QObject(parent), wake_(new ThreadWake(this))
 {

@@ -2,15 +2,14 @@
 
 #include "net/host_lookup.h"
 
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
+#include "net/socket_calls.h"
+#include "socket_headers.h"
 
 #include <memory>
 
 Text lookup_host(const Text& name)
 {
+    socket_calls::start_library();
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;

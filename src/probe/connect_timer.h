@@ -2,11 +2,12 @@
 
 #pragma once
 
-#include "probe/stop_signal.h"
 #include "probe/tick_clock.h"
 #include "text/gbk_text.h"
 
 #include <cstdint>
+
+class Wake;
 
 // Times one TCP connect to a dotted IPv4 address and the port number modulo
 // 65536, closing the socket right after. Returns whether the peer accepted;
@@ -15,5 +16,5 @@
 // waits for the peer's answer or the system's give-up, or until `stop`, if
 // given, is raised: then it ends at once, not connected.
 bool timed_connect(const Text& address, std::int32_t port, std::int32_t& elapsed, TickClock& clock,
-                   const StopSignal* stop = nullptr);
-bool timed_connect(const Text& address, std::int32_t port, std::int32_t& elapsed, const StopSignal* stop = nullptr);
+                   const Wake* stop = nullptr);
+bool timed_connect(const Text& address, std::int32_t port, std::int32_t& elapsed, const Wake* stop = nullptr);

@@ -14,7 +14,7 @@ Text log_line(const std::vector<Text>& parts, const ProbeResult& result)
     return target + kLogSuccess + int_to_text(result.elapsed) + kLogSuccessEnd;
 }
 
-void wait_serving_events(std::int32_t ms, TickClock& clock, const StopSignal& stop)
+void wait_serving_events(std::int32_t ms, TickClock& clock, const Wake& stop)
 {
     if (ms <= 0)
         return;

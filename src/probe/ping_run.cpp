@@ -14,6 +14,18 @@ std::optional<Text> caption_after_click(const Text& caption)
     return kCaptionStart;
 }
 
+ClickRequest take_click(RunControls& controls)
+{
+    if (find_text(controls.target_text(), ":") == -1)
+        return ClickRequest::nothing;
+    const Text read = controls.update_caption([](const Text& caption) -> std::optional<Text> {
+        if (caption == kCaptionPing || caption == kCaptionStart)
+            return std::nullopt; // the worker's to turn, in the same step as its run begins
+        return kCaptionStart;
+    });
+    return read == kCaptionPing || read == kCaptionStart ? ClickRequest::worker : ClickRequest::stopped;
+}
+
 void ping_run(PingContext& context)
 {
     if (context.stop.raised()) // the window went before the worker began

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-class StopSignal;
+class Wake;
 
 // The two network operations a probe makes; tests put fakes in their place.
 class ProbeNetwork {
@@ -22,11 +22,11 @@ public:
 class SystemProbeNetwork final : public ProbeNetwork {
 public:
     SystemProbeNetwork() = default;
-    explicit SystemProbeNetwork(const StopSignal& stop) : stop_(&stop) {}
+    explicit SystemProbeNetwork(const Wake& stop) : stop_(&stop) {}
 
     Text lookup_host(const Text& name) override;
     bool timed_connect(const Text& address, std::int32_t port, std::int32_t& elapsed) override;
 
 private:
-    const StopSignal* stop_ = nullptr;
+    const Wake* stop_ = nullptr;
 };

@@ -4,9 +4,9 @@
 
 #include "probe/probe_network.h"
 #include "probe/run_controls.h"
-#include "probe/stop_signal.h"
 #include "probe/tick_clock.h"
 #include "text/gbk_text.h"
+#include "threads/wake.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +19,7 @@ struct PingContext {
     RunControls& controls;
     ProbeNetwork& network;
     TickClock& clock;
-    const StopSignal& stop;
+    const Wake& stop;
 };
 
 struct ProbeResult {

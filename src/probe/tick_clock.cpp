@@ -2,7 +2,7 @@
 
 #include "probe/tick_clock.h"
 
-#include "probe/stop_signal.h"
+#include "threads/wake.h"
 
 #include <chrono>
 #include <thread>

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-class StopSignal;
+class Wake;
 
 // A millisecond tick counter that wraps after 2^32 ms, a finer microsecond
 // counter that wraps after 2^64 us, and the sleep that goes with them. The
@@ -22,14 +22,14 @@ public:
 class SteadyTickClock final : public TickClock {
 public:
     SteadyTickClock() = default;
-    explicit SteadyTickClock(const StopSignal& wake) : wake_(&wake) {}
+    explicit SteadyTickClock(const Wake& wake) : wake_(&wake) {}
 
     std::uint32_t now_ms() override;
     std::uint64_t now_us() override;
     void sleep_ms(std::uint32_t ms) override;
 
 private:
-    const StopSignal* wake_ = nullptr;
+    const Wake* wake_ = nullptr;
 };
 
 // t1 - t0 modulo 2^32, read as signed: the true interval even when the

@@ -11,6 +11,7 @@
 #include <memory>
 
 class HostLookups;
+class PendingConnect;
 class QSocketNotifier;
 class QTcpSocket;
 
@@ -48,22 +49,27 @@ signals:
     void replyTaken(qint64 bytes);
 
 private:
+    // Where the check under way stands; each step holds what it waits on.
+    enum class Step { idle, looking_up, connecting, awaiting_reply };
     struct PendingLookup;
 
     void on_lookup_done();
     void start_connect(const Text& address);
     void on_connect_settled();
+    void stop_watching_connect();
+    void await_reply();
     void on_site_reply();
 
     void tell_unreachable();
-    void drop_connection();
+    void drop_step(); // lets go of what the step holds; back to idle
 
     MessagePresenter& presenter_;
     HostLookups& lookups_;
     int port_;
-    std::shared_ptr<PendingLookup> lookup_;    // the lookup under way, if any
-    int connecting_fd_ = -1;                   // the connect under way, if any
-    QSocketNotifier* connect_watch_ = nullptr; // tells when it has settled
-    Text request_;                             // to send once connected
-    QTcpSocket* socket_ = nullptr;             // the connection that waits for the reply
+    Step step_ = Step::idle;
+    Text request_;                             // of the check under way, sent once connected
+    std::shared_ptr<PendingLookup> lookup_;    // looking_up: the answer, handed over under its lock
+    std::unique_ptr<PendingConnect> connect_;  // connecting: the connect under way
+    QSocketNotifier* connect_watch_ = nullptr; // connecting: tells when it has settled
+    QTcpSocket* socket_ = nullptr;             // awaiting_reply: the connection
 };

@@ -6,6 +6,7 @@
 #include "desktop/text_codec.h"
 #include "handover/controls_mirror.h"
 #include "handover/mirror_changes.h"
+#include "probe/ping_run.h"
 #include "probe/ping_workers.h"
 #include "probe/probe_texts.h"
 #include "windows/banner_label.h"
@@ -39,7 +40,8 @@ QLabel* status_label(const Text& text, QWidget* parent)
 
 } // namespace
 
-MainWindow::MainWindow(PingWorkers& workers) : QWidget(nullptr, kWindowFlags), workers_(workers)
+MainWindow::MainWindow(PingWorkers& workers, HostLookups& lookups)
+    : QWidget(nullptr, kWindowFlags), workers_(workers), lookups_(lookups)
 {
     outer_size_ = set_up_fixed_window(this, kMainCaption, kelvane_icon(), kOuterSize);
 
@@ -82,7 +84,7 @@ MainWindow::MainWindow(PingWorkers& workers) : QWidget(nullptr, kWindowFlags), w
             [this](const QString& text) { controls_->set_target_text(to_text(text)); });
 
     connect(ping_button_, &QPushButton::clicked, this, &MainWindow::start_ping_worker);
-    connect(site_button, &QPushButton::clicked, this, [] { open_site_window(); });
+    connect(site_button, &QPushButton::clicked, this, [this] { open_site_window(lookups_); });
     connect(continuous_box_, &QCheckBox::clicked, this, &MainWindow::apply_continuous_mode);
     connect(front_box_, &QCheckBox::clicked, this, &MainWindow::apply_front_display);
 }
@@ -135,9 +137,12 @@ int MainWindow::outer_height() const
     return outer_size_->layout_outer().height();
 }
 
+// A stop is the UI thread's own to apply; a worker starts only for a probe
+// or a run.
 void MainWindow::start_ping_worker()
 {
-    workers_.start(controls_);
+    if (take_click(*controls_) == ClickRequest::worker)
+        workers_.start(controls_);
 }
 
 void MainWindow::apply_continuous_mode()

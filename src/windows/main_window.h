@@ -7,6 +7,7 @@
 #include <memory>
 
 class ControlsMirror;
+class HostLookups;
 class LogBox;
 class OuterSize;
 class PingWorkers;
@@ -16,15 +17,16 @@ class QPushButton;
 
 // The main window: a host:port box, the PING button with its status line and
 // log, and the two check boxes that switch continuous mode and always on top.
-// Each click starts a worker in `workers`, which must outlive the window;
-// when the window goes it stops them, and whoever owns them joins them.
+// A click that asks for a probe or a run starts a worker in `workers`, and
+// the site window looks sites up in `lookups`; both must outlive the window.
+// When the window goes it stops its workers, and whoever owns them joins them.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr QSize kOuterSize{325, 140};
     static constexpr int kContinuousHeight = 297;
 
-    explicit MainWindow(PingWorkers& workers);
+    MainWindow(PingWorkers& workers, HostLookups& lookups);
     ~MainWindow() override;
 
     // The layer through which PING workers reach this window's controls.
@@ -54,4 +56,5 @@ private:
     OuterSize* outer_size_ = nullptr;
     std::shared_ptr<ControlsMirror> controls_;
     PingWorkers& workers_;
+    HostLookups& lookups_;
 };

@@ -9,11 +9,8 @@
 
 #include <QPointer>
 
-void open_site_window()
+void open_site_window(HostLookups& lookups)
 {
-    // First made, last gone: a lookup the window no longer waits for is
-    // joined as the program ends, after every window.
-    static HostLookups lookups;
     static QPointer<SiteWindow> open_window;
     static MessageBoxPresenter presenter([] { return open_window.data(); });
     static DesktopUrlOpener opener;

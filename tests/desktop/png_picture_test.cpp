@@ -2,6 +2,7 @@
 
 #include "desktop/png_picture.h"
 
+#include "net/host_lookups.h"
 #include "probe/ping_workers.h"
 #include "windows/banner_label.h"
 #include "windows/main_window.h"
@@ -45,7 +46,8 @@ void PngPictureTest::init()
 void PngPictureTest::theMainWindowOpensWithoutImageFormatPlugins()
 {
     PingWorkers workers;
-    MainWindow window(workers);
+    HostLookups lookups;
+    MainWindow window(workers, lookups);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY2(!image_format_plugin_loaded(), "opening the main window loaded an image-format plugin");
@@ -79,8 +81,9 @@ void PngPictureTest::picturesDecodeAtTheirOwnSize()
 void PngPictureTest::aPictureUsedTwiceIsDecodedOnce()
 {
     PingWorkers workers;
-    MainWindow first(workers);
-    MainWindow second(workers);
+    HostLookups lookups;
+    MainWindow first(workers, lookups);
+    MainWindow second(workers, lookups);
     const QSize icon_size(64, 64);
     QVERIFY2(first.windowIcon().pixmap(icon_size).cacheKey() == second.windowIcon().pixmap(icon_size).cacheKey(),
              "two windows with the same icon hold two decoded copies of it");

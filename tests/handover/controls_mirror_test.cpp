@@ -7,6 +7,7 @@
 #include "gbk_from_utf8.h"
 #include "handover/mirror_changes.h"
 #include "hang_watchdog.h"
+#include "net/host_lookups.h"
 #include "probe/ping_run.h"
 #include "probe/ping_workers.h"
 #include "probe/probe_texts.h"
@@ -66,7 +67,8 @@ private:
 void ControlsMirrorTest::workerWritesReachTheWidgets()
 {
     PingWorkers workers;
-    MainWindow window(workers);
+    HostLookups lookups;
+    MainWindow window(workers, lookups);
     auto controls = window.controls();
     std::thread([controls] {
         controls->set_status(kStatusFailure);
@@ -120,7 +122,8 @@ void ControlsMirrorTest::aBurstOfWritesIsSignalledOnce()
 void ControlsMirrorTest::eachNewStatusReplacesTheShownOne()
 {
     PingWorkers workers;
-    MainWindow window(workers);
+    HostLookups lookups;
+    MainWindow window(workers, lookups);
     auto controls = window.controls();
     auto* status = find_control<QLabel>(window, names::kStatus);
     for (const Text& shown : {status_text({true, 16}), status_text({false, 3}), status_text({true, 7})}) {
@@ -160,7 +163,8 @@ void ControlsMirrorTest::aStatusWrittenWhileTheLabelUpdatesIsShown()
     const Text second = status_text({false, 0});
     bool second_written = false;
     PingWorkers workers;
-    MainWindow window(workers); // its layout goes before its children
+    HostLookups lookups;
+    MainWindow window(workers, lookups); // its layout goes before its children
     auto controls = window.controls();
     auto* status = find_control<QLabel>(window, names::kStatus);
     new CallbackLayout(&window, [&] {
@@ -180,7 +184,8 @@ void ControlsMirrorTest::aStatusWrittenWhileTheLabelUpdatesIsShown()
 void ControlsMirrorTest::targetTypedIsSeenByWorkers()
 {
     PingWorkers workers;
-    MainWindow window(workers);
+    HostLookups lookups;
+    MainWindow window(workers, lookups);
     auto* target = find_control<QLineEdit>(window, names::kTarget);
     target->setText(QStringLiteral("中文😀:８０"));
     Text seen;
@@ -191,7 +196,8 @@ void ControlsMirrorTest::targetTypedIsSeenByWorkers()
 void ControlsMirrorTest::concurrentAppendsKeepEveryLineWhole()
 {
     PingWorkers ping_workers;
-    MainWindow window(ping_workers);
+    HostLookups lookups;
+    MainWindow window(ping_workers, lookups);
     auto controls = window.controls();
     constexpr int kWorkers = 16;
     constexpr int kLines = 200;
@@ -225,7 +231,8 @@ void ControlsMirrorTest::concurrentAppendsKeepEveryLineWhole()
 void ControlsMirrorTest::eachBatchOfLogLinesAddsOnlyNewLines()
 {
     PingWorkers workers;
-    MainWindow window(workers);
+    HostLookups lookups;
+    MainWindow window(workers, lookups);
     auto controls = window.controls();
     std::thread([controls] { controls->append_to_log("first\r\n"); }).join();
     WAIT_VERIFY2(window.findChild<QPlainTextEdit*>(names::kLog), "the first line made no log box");
@@ -243,7 +250,8 @@ void ControlsMirrorTest::eachBatchOfLogLinesAddsOnlyNewLines()
 void ControlsMirrorTest::onlyOneOfManyRacingStartClicksStartsARun()
 {
     PingWorkers workers;
-    MainWindow window(workers);
+    HostLookups lookups;
+    MainWindow window(workers, lookups);
     auto controls = window.controls();
     controls->set_caption(kCaptionStart);
     std::atomic<int> starts{0};
@@ -263,7 +271,8 @@ void ControlsMirrorTest::onlyOneOfManyRacingStartClicksStartsARun()
 void ControlsMirrorTest::userTextInTheLogStaysAndLinesFollowIt()
 {
     PingWorkers workers;
-    MainWindow window(workers);
+    HostLookups lookups;
+    MainWindow window(workers, lookups);
     QTest::mouseClick(
         find_control<QCheckBox>(window, names::kContinuousBox), Qt::LeftButton); // the log comes into view
     auto* log = find_control<QPlainTextEdit>(window, names::kLog);
@@ -285,7 +294,8 @@ void ControlsMirrorTest::accessesAfterTheWindowIsGoneAreServedQuietly()
     std::shared_ptr<ControlsMirror> controls;
     {
         PingWorkers workers;
-        MainWindow window(workers);
+        HostLookups lookups;
+        MainWindow window(workers, lookups);
         controls = window.controls();
         find_control<QLineEdit>(window, names::kTarget)->setText(QStringLiteral("host:80"));
         controls->append_to_log("queued while the window still stands\r\n");

@@ -115,4 +115,33 @@ TEST(HostLookups, EndedLookupsAreJoinedAndTheOwnerWaitsForTheRest)
     releaser.join();
 }
 
+// A resolver that never answers holds a thread per lookup: past the bound a
+// click is refused at once, and room comes back as lookups end.
+TEST(HostLookups, HangingLookupsHoldNoMoreThanTheBound)
+{
+    std::mutex mutex;
+    std::condition_variable released_changed;
+    bool released = false;
+    Answers answers;
+    HostLookups lookups([&](const Text&) {
+        std::unique_lock<std::mutex> lock(mutex);
+        released_changed.wait(lock, [&] { return released; });
+        return Text("127.0.0.1");
+    });
+    for (std::size_t i = 0; i < HostLookups::kMostAtOnce; ++i)
+        ASSERT_TRUE(lookups.start("held", answers.recorder()));
+    EXPECT_FALSE(lookups.start("one too many", answers.recorder()));
+    EXPECT_EQ(lookups.reap(), HostLookups::kMostAtOnce);
+
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+    }
+    released_changed.notify_all();
+    EXPECT_EQ(answers.wait_for(HostLookups::kMostAtOnce).size(), HostLookups::kMostAtOnce);
+    lookups.join();
+    EXPECT_TRUE(lookups.start("again", answers.recorder())) << "room again once the held lookups ended";
+    EXPECT_EQ(answers.wait_for(HostLookups::kMostAtOnce + 1).size(), HostLookups::kMostAtOnce + 1);
+}
+
 } // namespace

@@ -2,12 +2,13 @@
 
 #include "probe/connect_timer.h"
 
+#include "asleep_thread.h"
 #include "backlog_listener.h"
 #include "closed_port.h"
 #include "fakes.h"
 #include "full_backlog_listener.h"
 #include "hang_watchdog.h"
-#include "probe/stop_signal.h"
+#include "threads/wake.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ TEST(TimedConnect, AStopNotRaisedChangesNothing)
     BacklogListener listener;
     ClosedPort closed;
     ASSERT_TRUE(listener.listening());
-    StopSignal stop;
+    Wake stop;
     std::int32_t elapsed = -1;
     EXPECT_TRUE(timed_connect("127.0.0.1", listener.port(), elapsed, &stop));
     EXPECT_GE(elapsed, 0);
@@ -81,15 +82,17 @@ TEST(TimedConnect, AStopEndsAConnectUnderWay)
 {
     HangWatchdog watchdog("a connect to a silent peer to end on its stop");
     FullBacklogListener silent;
-    StopSignal stop;
+    Wake stop;
     bool connected = true;
     std::int32_t elapsed = -1;
     std::atomic<bool> ended{false};
+    AsleepThread prober_state;
     std::thread prober([&] {
+        prober_state.name_this_thread();
         connected = timed_connect("127.0.0.1", silent.port(), elapsed, &stop);
         ended = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // into the connect
+    prober_state.wait_until_asleep(); // in the connect's wait
     EXPECT_FALSE(ended) << "the connect ended before its stop came";
     stop.raise();
     prober.join();
@@ -101,7 +104,7 @@ TEST(TimedConnect, AStopRaisedBeforeEndsTheConnectAtOnce)
 {
     HangWatchdog watchdog("a connect with its stop raised to end");
     FullBacklogListener silent;
-    StopSignal stop;
+    Wake stop;
     stop.raise();
     std::int32_t elapsed = -1;
     EXPECT_FALSE(timed_connect("127.0.0.1", silent.port(), elapsed, &stop));

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WaitServingEvents, SleepsALittleMoreThanAskedWithoutPolling)
 {
     FakeClock clock(1000);
-    StopSignal stop;
+    Wake stop;
     wait_serving_events(997, clock, stop);
     EXPECT_EQ(clock.now, 1000u + 998u);
     EXPECT_LE(clock.readings, 3) << "a wait sleeps, it does not poll the clock";
@@ -56,7 +56,7 @@ TEST(WaitServingEvents, NothingOrLessReturnsAtOnce)
 {
     for (std::int32_t ms : {0, -1, std::numeric_limits<std::int32_t>::min()}) {
         FakeClock clock;
-        StopSignal stop;
+        Wake stop;
         wait_serving_events(ms, clock, stop);
         EXPECT_TRUE(clock.slept.empty());
     }
@@ -66,7 +66,7 @@ TEST(WaitServingEvents, ACounterWrapNeitherCutsItShortNorMakesItEndless)
 {
     for (std::uint32_t start : {0xFFFFFFFFu - 500u, 0xFFFFFFFFu - 997u, 0xFFFFFFFFu}) {
         FakeClock clock(start);
-        StopSignal stop;
+        Wake stop;
         wait_serving_events(997, clock, stop);
         EXPECT_EQ(clock.now - start, 998u);
     }
@@ -75,7 +75,7 @@ TEST(WaitServingEvents, ACounterWrapNeitherCutsItShortNorMakesItEndless)
 TEST(WaitServingEvents, EndsOnceTheStopIsRaised)
 {
     FakeClock clock;
-    StopSignal stop;
+    Wake stop;
     clock.during_sleep = [&] {
         clock.now -= 500; // the sleep was cut short halfway
         stop.raise();
@@ -109,7 +109,7 @@ protected:
     FakeControls controls;
     FakeNetwork network;
     FakeClock clock;
-    StopSignal stop;
+    Wake stop;
     PingContext context{controls, network, clock, stop};
     std::vector<Text> parts{"host", "80"};
 };

@@ -29,7 +29,7 @@ protected:
     FakeControls controls;
     FakeNetwork network;
     FakeClock clock;
-    StopSignal stop;
+    Wake stop;
     PingContext context{controls, network, clock, stop};
 };
 
@@ -182,5 +182,46 @@ TEST(CaptionAfterClick, FollowsTheThreeCaptions)
     EXPECT_EQ(caption_after_click(kCaptionStop), kCaptionStart);
     EXPECT_EQ(caption_after_click(""), kCaptionStart);
 }
+
+} // namespace
+
+namespace {
+
+// What the UI thread makes of a click before any worker runs.
+struct ClickCase {
+    const char* name;
+    Text target;
+    Text caption;
+    ClickRequest request;
+    Text caption_after;
+};
+
+using named_case::PrintTo;
+
+const ClickCase kClicks[] = {
+    {"PingAsksForAProbe", "host:80", kCaptionPing, ClickRequest::worker, kCaptionPing},
+    {"StartAsksForARunWhoseWorkerTurnsTheCaption", "host:80", kCaptionStart, ClickRequest::worker, kCaptionStart},
+    {"StopIsAppliedAtOnce", "host:80", kCaptionStop, ClickRequest::stopped, kCaptionStart},
+    {"AnyOtherCaptionIsAStop", "host:80", "other", ClickRequest::stopped, kCaptionStart},
+    {"AnEmptyCaptionIsAStop", "host:80", "", ClickRequest::stopped, kCaptionStart},
+    {"NoColonNoPing", "host 80", kCaptionPing, ClickRequest::nothing, kCaptionPing},
+    {"NoColonNoStop", "host 80", kCaptionStop, ClickRequest::nothing, kCaptionStop},
+    {"AColonAloneIsATarget", ":", kCaptionStop, ClickRequest::stopped, kCaptionStart},
+};
+
+class TakeClick : public testing::TestWithParam<ClickCase> {};
+
+TEST_P(TakeClick, AsksForAWorkerOnlyForAProbeOrARun)
+{
+    const ClickCase& c = GetParam();
+    FakeControls controls;
+    controls.target = c.target;
+    controls.caption_text = c.caption;
+    EXPECT_EQ(take_click(controls), c.request);
+    EXPECT_EQ(controls.caption_text, c.caption_after);
+    EXPECT_TRUE(controls.statuses.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, TakeClick, testing::ValuesIn(kClicks), case_name);
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "probe/ping_workers.h"
 
+#include "asleep_thread.h"
 #include "backlog_listener.h"
 #include "closed_port.h"
 #include "fakes.h"
@@ -48,11 +49,15 @@ TEST(PingWorkers, StopEndsARunInItsConnectAndJoinReturns)
     HangWatchdog watchdog("a run to begin its first probe");
     FullBacklogListener silent;
     WorkerControls run(silent.port(), kCaptionStart);
-    run.controls->click_after_caption_read = [&] { run.reached.count_down(); };
+    AsleepThread worker_state;
+    run.controls->click_after_caption_read = [&] {
+        worker_state.name_this_thread();
+        run.reached.count_down();
+    };
     PingWorkers workers;
     ASSERT_TRUE(workers.start(run.controls));
     run.reached.wait();
-    std::this_thread::sleep_for(50ms); // into the connect, which a silent peer holds for minutes
+    worker_state.wait_until_asleep(); // in the connect, which a silent peer holds for minutes
 
     watchdog.waiting_for("the stopped worker to be joined");
     workers.stop();

@@ -4,15 +4,13 @@
 
 #include "loopback_socket.h"
 
-#include <unistd.h>
-
 #include <stdexcept>
 
 BacklogListener::BacklogListener(std::uint16_t port)
 {
     try {
         const LoopbackSocket bound = bind_loopback(port, 64);
-        fd_ = bound.fd;
+        socket_ = bound.handle;
         port_ = bound.port;
     } catch (const std::runtime_error&) {
         // The port is taken: listening() says so.
@@ -21,6 +19,6 @@ BacklogListener::BacklogListener(std::uint16_t port)
 
 BacklogListener::~BacklogListener()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (socket_ != -1)
+        close_loopback(socket_);
 }

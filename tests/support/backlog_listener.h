@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "loopback_socket.h"
+
 #include <cstdint>
 
 // A TCP listener on 127.0.0.1 that accepts by the kernel's backlog alone:
@@ -14,10 +16,10 @@ public:
     BacklogListener(const BacklogListener&) = delete;
     BacklogListener& operator=(const BacklogListener&) = delete;
 
-    bool listening() const { return fd_ >= 0; }
+    bool listening() const { return socket_ != -1; }
     std::uint16_t port() const { return port_; }
 
 private:
-    int fd_ = -1;
+    LoopbackHandle socket_ = -1;
     std::uint16_t port_ = 0;
 };

@@ -4,16 +4,14 @@
 
 #include "loopback_socket.h"
 
-#include <unistd.h>
-
 ClosedPort::ClosedPort()
 {
     const LoopbackSocket bound = bind_loopback(0, -1);
-    fd_ = bound.fd;
+    socket_ = bound.handle;
     port_ = bound.port;
 }
 
 ClosedPort::~ClosedPort()
 {
-    ::close(fd_);
+    close_loopback(socket_);
 }

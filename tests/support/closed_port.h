@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "loopback_socket.h"
+
 // A port on 127.0.0.1 that is bound but not listening, so that a connect to
 // it is refused; held for the object's lifetime so nobody else takes it.
 class ClosedPort {
@@ -15,6 +17,6 @@ public:
     int port() const { return port_; }
 
 private:
-    int fd_ = -1;
+    LoopbackHandle socket_ = -1;
     int port_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "loopback_socket.h"
+
 // A listening socket on 127.0.0.1 whose accept queue is full: the system
 // drops further connection requests, so a connect to it stays under way
 // until the system gives up, minutes later.
@@ -16,7 +18,7 @@ public:
     int port() const { return port_; }
 
 private:
-    int listen_fd_ = -1;
-    int filler_fd_ = -1;
+    LoopbackHandle listener_ = -1;
+    LoopbackHandle filler_ = -1;
     int port_ = 0;
 };

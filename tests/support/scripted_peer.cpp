@@ -53,8 +53,8 @@ ScriptedPeer::Step ScriptedPeer::reset()
 
 ScriptedPeer::ScriptedPeer(std::vector<Script> scripts) : scripts_(std::move(scripts)), received_(scripts_.size())
 {
-    const LoopbackSocket bound = bind_loopback(0, 8, SOCK_NONBLOCK);
-    listen_fd_ = bound.fd;
+    const LoopbackSocket bound = bind_loopback(0, 8, true);
+    listen_fd_ = static_cast<int>(bound.handle);
     port_ = bound.port;
     thread_ = std::thread(&ScriptedPeer::run, this);
 }

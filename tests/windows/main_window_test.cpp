@@ -5,6 +5,7 @@
 #include "desktop/text_codec.h"
 #include "find_control.h"
 #include "handover/controls_mirror.h"
+#include "net/host_lookups.h"
 #include "probe/ping_workers.h"
 #include "probe/probe_texts.h"
 #include "qt_test_support.h"
@@ -63,7 +64,8 @@ void MainWindowTest::startsInItsLayout()
     QFETCH(QString, text);
 
     PingWorkers workers;
-    MainWindow window(workers);
+    HostLookups lookups;
+    MainWindow window(workers, lookups);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -78,7 +80,8 @@ void MainWindowTest::startsInItsLayout()
 void MainWindowTest::startsSingleAndAboveOtherWindows()
 {
     PingWorkers workers;
-    MainWindow window(workers);
+    HostLookups lookups;
+    MainWindow window(workers, lookups);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -99,7 +102,8 @@ void MainWindowTest::startsSingleAndAboveOtherWindows()
 void MainWindowTest::continuousModeGrowsTheWindowAndRenamesTheButton()
 {
     PingWorkers workers;
-    MainWindow window(workers);
+    HostLookups lookups;
+    MainWindow window(workers, lookups);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QPoint corner = window.frameGeometry().topLeft();
@@ -124,7 +128,8 @@ void MainWindowTest::continuousModeGrowsTheWindowAndRenamesTheButton()
 void MainWindowTest::logIsOutOfViewInSingleModeAndKeepsItsLines()
 {
     PingWorkers workers;
-    MainWindow window(workers);
+    HostLookups lookups;
+    MainWindow window(workers, lookups);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* box = find_control<QCheckBox>(window, names::kContinuousBox);
@@ -157,7 +162,8 @@ void MainWindowTest::logIsOutOfViewInSingleModeAndKeepsItsLines()
 void MainWindowTest::frontDisplayFollowsItsBox()
 {
     PingWorkers workers;
-    MainWindow window(workers);
+    HostLookups lookups;
+    MainWindow window(workers, lookups);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* box = find_control<QCheckBox>(window, names::kFrontBox);
@@ -187,7 +193,8 @@ void MainWindowTest::escapeClosesFromAnyControl()
     QFETCH(QString, name);
     QFETCH(bool, continuous);
     PingWorkers workers;
-    QPointer<MainWindow> window = new MainWindow(workers); // deletes itself on close
+    HostLookups lookups;
+    QPointer<MainWindow> window = new MainWindow(workers, lookups); // deletes itself on close
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));
     if (continuous)
@@ -206,7 +213,8 @@ void MainWindowTest::escapeClosesFromAnyControl()
 void MainWindowTest::enterInTheLogInsertsALineBreak()
 {
     PingWorkers workers;
-    MainWindow window(workers);
+    HostLookups lookups;
+    MainWindow window(workers, lookups);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QTest::mouseClick(find_control<QCheckBox>(window, names::kContinuousBox), Qt::LeftButton);

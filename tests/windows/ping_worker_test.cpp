@@ -6,6 +6,7 @@
 #include "full_backlog_listener.h"
 #include "handover/controls_mirror.h"
 #include "hang_watchdog.h"
+#include "net/host_lookups.h"
 #include "probe/ping_workers.h"
 #include "probe/probe_texts.h"
 #include "qt_test_support.h"
@@ -52,7 +53,8 @@ void PingWorkerTest::singleProbeShowsItsOutcome()
     const int port = listening ? listener.port() : closed.port();
 
     PingWorkers workers;
-    MainWindow window(workers);
+    HostLookups lookups;
+    MainWindow window(workers, lookups);
     find_control<QLineEdit>(window, names::kTarget)->setText(QStringLiteral("127.0.0.1:%1").arg(port));
     auto* status = find_control<QLabel>(window, names::kStatus);
     QTest::mouseClick(find_control<QPushButton>(window, names::kPingButton), Qt::LeftButton);
@@ -69,7 +71,8 @@ void PingWorkerTest::continuousRunLogsUntilTheSecondClick()
 {
     BacklogListener listener;
     PingWorkers workers;
-    MainWindow window(workers);
+    HostLookups lookups;
+    MainWindow window(workers, lookups);
     find_control<QLineEdit>(window, names::kTarget)->setText(QStringLiteral("127.0.0.1:%1").arg(listener.port()));
     QTest::mouseClick(find_control<QCheckBox>(window, names::kContinuousBox), Qt::LeftButton);
     auto* button = find_control<QPushButton>(window, names::kPingButton);
@@ -79,6 +82,7 @@ void PingWorkerTest::continuousRunLogsUntilTheSecondClick()
     WAIT_COMPARE(button->text(), QStringLiteral("停止"));
     WAIT_COMPARE(log->toPlainText().count(u'\n'), 1); // one line and the empty one after it
     QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(window.controls()->caption(), kCaptionStart); // the stop is the click's own, no worker's
     WAIT_COMPARE(button->text(), QStringLiteral("开始"));
     QTest::qWait(1300);
     QCOMPARE(log->toPlainText().count(u'\n'), 1);
@@ -103,9 +107,10 @@ void PingWorkerTest::closingTheWindowStopsItsWorkers()
     FullBacklogListener silent;
     const int port = silentPeer ? silent.port() : listener.port();
     PingWorkers workers;
+    HostLookups lookups;
     std::shared_ptr<ControlsMirror> controls;
     {
-        MainWindow window(workers);
+        MainWindow window(workers, lookups);
         controls = window.controls();
         find_control<QLineEdit>(window, names::kTarget)->setText(QStringLiteral("127.0.0.1:%1").arg(port));
         QTest::mouseClick(find_control<QCheckBox>(window, names::kContinuousBox), Qt::LeftButton);

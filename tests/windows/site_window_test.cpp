@@ -251,14 +251,14 @@ void SiteWindowTest::escapeClosesFromAnyControl()
 
 void SiteWindowTest::openingTwiceGivesOneWindowRestoredAndFresh()
 {
-    open_site_window();
+    open_site_window(lookups_);
     QCOMPARE(open_site_windows().size(), 1);
     QPointer<QWidget> first = open_site_windows().value(0);
     find_control<QLineEdit>(*first, site_names::kAddress)->setText(QStringLiteral("typed"));
 
     first->showMinimized();
     WAIT_VERIFY(first->isMinimized());
-    open_site_window();
+    open_site_window(lookups_);
     QCOMPARE(open_site_windows().size(), 1);
     WAIT_VERIFY(!first->isMinimized());
     QCOMPARE(open_site_windows().value(0), first.data());
@@ -266,7 +266,7 @@ void SiteWindowTest::openingTwiceGivesOneWindowRestoredAndFresh()
 
     first->close();
     WAIT_VERIFY(first.isNull());
-    open_site_window();
+    open_site_window(lookups_);
     QCOMPARE(open_site_windows().size(), 1);
     QVERIFY(find_control<QLineEdit>(*open_site_windows().value(0), site_names::kAddress)->text().isEmpty());
     open_site_windows().value(0)->close();
@@ -285,7 +285,7 @@ void SiteWindowTest::openingRightAfterACloseGivesAFreshWindow()
 {
     QFETCH(bool, minimised);
     PingWorkers workers;
-    MainWindow main_window(workers);
+    MainWindow main_window(workers, lookups_);
     auto* site_button = find_control<QPushButton>(main_window, main_names::kSiteButton);
     QTest::mouseClick(site_button, Qt::LeftButton);
     QPointer<QWidget> closed = open_site_windows().value(0);

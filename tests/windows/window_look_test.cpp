@@ -41,7 +41,7 @@ std::unique_ptr<QWidget> open_window(Window which)
     static HostLookups lookups; // nor is a site checked
     std::unique_ptr<QWidget> window;
     if (which == Window::Main)
-        window = std::make_unique<MainWindow>(workers);
+        window = std::make_unique<MainWindow>(workers, lookups);
     else
         window = std::make_unique<SiteWindow>(presenter, opener, lookups);
     window->setAttribute(Qt::WA_DeleteOnClose, false); // owned here

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "handover/thread_wake.h"
+#include "eventwake/thread_wake.h"
 
 #include "qt_test_support.h"
 

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+
+#include "net/socket_calls.h"
+#include "threads/wake.h"
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace socket_calls {
+
+void start_library() {}
+
+Socket open_stream()
+{
+    return ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
+}
+
+bool connect_under_way()
+{
+    return errno == EINPROGRESS || errno == EINTR; // EINTR: the connect goes on regardless
+}
+
+bool wait_settled(Socket socket, const Wake* stop)
+{
+    // poll() passes over a negative descriptor: without a stop, only the socket.
+    pollfd watched[2] = {{static_cast<int>(socket), POLLOUT, 0},
+                         {stop != nullptr ? static_cast<int>(stop->native_handle()) : -1, POLLIN, 0}};
+    while (::poll(watched, 2, -1) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return watched[0].revents != 0;
+}
+
+int pending_error(Socket socket)
+{
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(static_cast<int>(socket), SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+        return errno;
+    return error;
+}
+
+void close(Socket socket)
+{
+    ::close(static_cast<int>(socket));
+}
+
+} // namespace socket_calls
