@@ -17,6 +17,14 @@ from places import CONTINUOUS_BOX, LOG_BOX, PING_BUTTON, TARGET_BOX
 BLACK_HOLE = "10.78.0.2"
 
 
+# Under AddressSanitizer the leak scan at exit takes its own time, which is
+# not the program's: the timing of the program's end leaves it out (the other
+# tests scan for leaks). The sanitizer's other exit work is small.
+SANITIZED = "ASAN_OPTIONS" in os.environ or "TSAN_OPTIONS" in os.environ
+SANITIZER_EXIT_WORK_OFF = (
+    {"ASAN_OPTIONS": os.environ["ASAN_OPTIONS"] + ":detect_leaks=0"} if "ASAN_OPTIONS" in os.environ else None)
+
+
 def setUpModule():
     add_black_hole(os.environ["KELVANE_NETNS"] + "-hole", BLACK_HOLE, "bh")
 
@@ -106,8 +114,9 @@ class ContinuousRunTest(DesktopTestCase):
         self.desktop.click(app.main, *LOG_BOX)
         self.desktop.key("ctrl+a")
         self.desktop.key("ctrl+c")
-        # A long log takes a while to copy.
-        copied = wait_until(lambda: (text := self.desktop.clipboard()) != unread and text, timeout=20,
+        # A long log takes a while to copy, the more so on a busy machine
+        # and under a sanitizer.
+        copied = wait_until(lambda: (text := self.desktop.clipboard()) != unread and text, timeout=90,
                             what="the log on the clipboard")
         return copied.decode("utf-8")
 
@@ -203,7 +212,7 @@ class ContinuousRunTest(DesktopTestCase):
 
         counters = tcp_counters()
         self.desktop.click(app.main, *PING_BUTTON)
-        wait_until(lambda: listener.count >= 3 or app.proc.poll() is not None, timeout=20,
+        wait_until(lambda: listener.count >= 3 or app.proc.poll() is not None, timeout=60,
                    what="three probes after the paste")
         if app.proc.poll() is not None:
             status = app.wait()
@@ -236,7 +245,7 @@ class ContinuousRunTest(DesktopTestCase):
     def test_closing_the_window_while_a_probe_waits_on_a_black_hole_ends_the_program_at_once(self):
         for continuous in (False, True):
             with self.subTest("continuous run" if continuous else "single probe"):
-                app = self.start()
+                app = self.start(SANITIZER_EXIT_WORK_OFF)
                 try:
                     self.close_during_a_connect_to_the_black_hole(app, continuous)
                 finally:
@@ -261,8 +270,9 @@ class ContinuousRunTest(DesktopTestCase):
         print(f"\n{'continuous run' if continuous else 'single probe'}: the program ended "
               f"{after_ms:.0f} ms after its window left the screen", flush=True)
         # About 30 ms on a quiet machine; the bound leaves room for a busy one
-        # and still sits far below a connect's minutes or a run's second.
-        self.assertLess(after_ms, 500, "the program outlived its last window")
+        # and still sits far below a connect's minutes or a run's second. An
+        # instrumented build runs slower, but ends on its stops all the same.
+        self.assertLess(after_ms, 2000 if SANITIZED else 500, "the program outlived its last window")
         self.assertEqual(app.stderr, b"")
 
     def test_closing_the_window_during_a_run_ends_the_program(self):

@@ -60,7 +60,7 @@ bool wait_settled(Socket socket, const Wake* stop)
         FD_ZERO(&failed);
         FD_SET(native(socket), &writable);
         FD_SET(native(socket), &failed);
-        const timeval now{0, 0};
+        timeval now{0, 0};
         if (::select(0, nullptr, &writable, &failed, &now) > 0) {
             answered = true;
         } else {

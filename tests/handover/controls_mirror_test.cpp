@@ -315,7 +315,7 @@ void ControlsMirrorTest::accessesAfterTheWindowIsGoneAreServedQuietly()
     QCOMPARE(turned_from, kCaptionStart);
     QCOMPARE(caption_read, kCaptionStop);
     QCOMPARE(controls->log_to_show(), Text()); // no window to show lines to: none kept
-    QTest::qWait(20);                          // anything still queued for the dead window must not run
+    serve_pending_events();                    // anything still queued for the dead window must not run
 }
 
 QTEST_MAIN(ControlsMirrorTest)

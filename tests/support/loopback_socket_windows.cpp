@@ -68,7 +68,7 @@ LoopbackHandle connect_loopback(std::uint16_t port, int ms)
     fd_set writable;
     FD_ZERO(&writable);
     FD_SET(socket, &writable);
-    const timeval limit{ms / 1000, (ms % 1000) * 1000};
+    timeval limit{ms / 1000, (ms % 1000) * 1000};
     if (::select(0, nullptr, &writable, nullptr, &limit) != 1) {
         ::closesocket(socket);
         throw std::runtime_error("the connection was not taken");
