@@ -11,8 +11,9 @@
 
 namespace {
 
-// The helper behind every expected Chinese text: the system's converter,
-// whichever it is, must give these GBK bytes and refuse these texts.
+// The helper behind every expected Chinese text: each system's converter
+// (iconv on Linux, code page 936 on Windows) must give these GBK bytes and
+// refuse these texts.
 struct ConvertCase {
     std::string name;
     std::string utf8;
