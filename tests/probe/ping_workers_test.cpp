@@ -5,6 +5,7 @@
 #include "asleep_thread.h"
 #include "backlog_listener.h"
 #include "closed_port.h"
+#include "count_latch.h"
 #include "fakes.h"
 #include "full_backlog_listener.h"
 #include "hang_watchdog.h"
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <latch>
 #include <memory>
 #include <string>
 #include <thread>
@@ -32,7 +32,7 @@ struct WorkerControls {
         controls->caption_text = caption;
     }
     std::shared_ptr<FakeControls> controls = std::make_shared<FakeControls>();
-    std::latch reached{1};
+    CountLatch reached{1};
 };
 
 // Polls `done` each millisecond; the watchdog bounds the wait.

@@ -2,13 +2,13 @@
 
 #include "threads/joined_threads.h"
 
+#include "count_latch.h"
 #include "hang_watchdog.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <latch>
 #include <memory>
 #include <thread>
 
@@ -19,7 +19,7 @@ namespace {
 TEST(JoinedThreads, StopEndsEveryJobAndJoinWaitsForThem)
 {
     HangWatchdog watchdog("three jobs to begin");
-    std::latch begun(3);
+    CountLatch begun(3);
     std::atomic<int> stopped{0};
     JoinedThreads threads;
     for (int i = 0; i < 3; ++i)
@@ -54,8 +54,8 @@ TEST(JoinedThreads, AnEndedJobIsReapedAndHoldsNothing)
 TEST(JoinedThreads, NoMoreThanTheBoundRunAtOnce)
 {
     HangWatchdog watchdog("two held jobs to begin");
-    std::latch begun(2);
-    std::latch release(1);
+    CountLatch begun(2);
+    CountLatch release(1);
     JoinedThreads threads(2);
     for (int i = 0; i < 2; ++i)
         ASSERT_TRUE(threads.start([&](const Wake&) {
@@ -76,7 +76,7 @@ TEST(JoinedThreads, NoMoreThanTheBoundRunAtOnce)
 TEST(JoinedThreads, GoingOutOfScopeStopsAndJoins)
 {
     HangWatchdog watchdog("a job to begin");
-    std::latch begun(1);
+    CountLatch begun(1);
     std::atomic<bool> stopped{false};
     {
         JoinedThreads threads;
