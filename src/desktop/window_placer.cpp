@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+
+#include "desktop/window_placer.h"
+
+#include "desktop/window_fit.h"
+
+Actions WindowPlacer::fit(Cause cause, const Scene& scene, WindowReading& reading)
+{
+    const std::optional<QRect> client = reading.client();
+    Actions actions = fit_to(frame(scene, reading, client), client, cause, scene);
+    if (word_ == FrameWord::untold) {
+        frame_looks_left_ = kFrameLooks;
+        actions.look_again = true;
+    }
+    return actions;
+}
+
+Actions WindowPlacer::reparented(const Scene& scene, WindowReading& reading)
+{
+    // Where they are told, the extents come later and are the word to wait
+    // for: under openbox the reparent comes before them.
+    return frame_word(reading) == FrameWord::untold ? fit(Cause::looked, scene, reading) : Actions{};
+}
+
+Actions WindowPlacer::look_at_frame_again(const Scene& scene, WindowReading& reading)
+{
+    const std::optional<QRect> client = reading.client();
+    const std::optional<QMargins> margins = frame(scene, reading, client);
+    Actions actions;
+    if (margins != fitted_frame_) {
+        actions = fit_to(margins, client, Cause::looked, scene);
+        frame_looks_left_ = kFrameLooks;
+    }
+    actions.look_again = --frame_looks_left_ > 0;
+    return actions;
+}
+
+std::optional<QMargins> WindowPlacer::frame(const Scene& scene, WindowReading& reading,
+                                            const std::optional<QRect>& client)
+{
+    if (!client) {
+        const std::optional<QMargins> margins = reading.qt_frame_margins();
+        if (!margins)
+            return std::nullopt;
+        const QMargins& m = *margins;
+        const double s = scene.scale;
+        return QMargins(device_pixels(m.left(), s), device_pixels(m.top(), s), device_pixels(m.right(), s),
+                        device_pixels(m.bottom(), s));
+    }
+    // On X11 the window manager's word, once it has framed the window, or
+    // where it says nothing, the frame it put the window in.
+    return frame_word(reading) == FrameWord::told ? reading.told_frame() : reading.frame_in_tree();
+}
+
+FrameWord WindowPlacer::frame_word(WindowReading& reading)
+{
+    // Two round trips, and the answer holds for the window's life.
+    if (!word_)
+        word_ = reading.window_manager_names_frames() ? FrameWord::told : FrameWord::untold;
+    return *word_;
+}
+
+Actions WindowPlacer::fit_to(const std::optional<QMargins>& frame, const std::optional<QRect>& client, Cause cause,
+                             const Scene& scene)
+{
+    fitted_frame_ = frame;
+    const WindowFit fitted = fit_window(layout_outer_, frame.value_or(QMargins()), scene.scale);
+    Actions actions;
+    if (scene.client != fitted.client)
+        actions.resize = fitted.client;
+    if (!scene.shown)
+        return actions;
+    const Sight sight{word_.value_or(FrameWord::told), frame, scene.screen ? client : std::nullopt, fitted.outer,
+                      scene.screen ? centred_target(*scene.screen, fitted.outer, scene.scale) : QPoint()};
+    const Step step = next_step(placement_, sight, cause);
+    placement_ = step.next;
+    actions.timer = step.timer;
+    if (step.ask)
+        actions.move_frame = logical_pixels(*step.ask, scene.scale);
+    return actions;
+}
