@@ -78,6 +78,12 @@ bool OuterSize::nativeEventFilter(const QByteArray& type, void* message, qintptr
         QMetaObject::invokeMethod(
             this, [this] { apply(placer_.reparented(scene(), *this)); }, Qt::QueuedConnection);
         break;
+    case FrameNews::configured:
+        // Where Qt took a resize asked as carried out, the window manager's
+        // doing it tells Qt nothing new: its place is judged now.
+        QMetaObject::invokeMethod(
+            this, [this] { fit(Cause::looked); }, Qt::QueuedConnection);
+        break;
     case FrameNews::none:
         break;
     }

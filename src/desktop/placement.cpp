@@ -4,6 +4,8 @@
 
 #include "desktop/window_fit.h"
 
+#include <cstdlib>
+
 namespace {
 
 // Stands centred: the user's at once where the window manager tells its
@@ -63,7 +65,15 @@ Step next_step(const Placement& now, const Sight& sight, Cause cause)
         return step; // not framed yet
     const QPoint corner_to_client(sight.frame->left(), sight.frame->top());
     const QPoint at = sight.client->topLeft() - corner_to_client;
-    const bool centred = at == sight.target;
+    // Qt sends a resize with the client's place as it last heard it. So
+    // while the window manager has not carried out a resize asked, the place
+    // seen may yet be undone by it: fluxbox frames a new window where its
+    // client was asked to stand, and the resize puts the client there again,
+    // a title bar higher. One not carried out in time is taken as it stands.
+    const QSize off = sight.client->size() - sight.client_asked;
+    const bool resize_awaited = (std::abs(off.width()) > sight.slack || std::abs(off.height()) > sight.slack)
+        && !(now.phase == Phase::resizing && cause == Cause::time_up);
+    const bool centred = at == sight.target && !resize_awaited;
 
     // A new frame is centred anew; a move asked meanwhile is still awaited.
     Phase phase = now.phase;
@@ -99,11 +109,20 @@ Step next_step(const Placement& now, const Sight& sight, Cause cause)
         if (cause == Cause::looked)
             return step; // the answer is still awaited
         break;
+    case Phase::resizing:
+        if (resize_awaited)
+            return step;
+        break;
     case Phase::unframed:
-        if (centred)
-            return stand_centred(step, sight);
         break;
     }
+    if (resize_awaited) {
+        next.phase = Phase::resizing;
+        step.timer = Timer::answer_wait;
+        return step;
+    }
+    if (centred)
+        return stand_centred(step, sight);
     if (next.moves_asked >= kMovesToAsk) {
         next.phase = Phase::settled; // it will not stand there: the user's
         step.timer = Timer::stopped;

@@ -18,6 +18,7 @@
 // Where a window is in being centred.
 enum class Phase {
     unframed, // the window manager has not framed it yet
+    resizing, // a new client size asked, not carried out yet
     asked,    // a move asked, not answered yet
     settling, // stands centred where frames are read from the tree: the user's once it has stood there a while
     settled,  // the user's to move: it stood centred, or was asked for as often as asking is worth
@@ -39,10 +40,10 @@ enum class Cause {
     time_up, // the phase's time ran out (Timer)
 };
 
-// How long a move asked may go unanswered: a window manager drops a move
-// asked before it has taken the window in (i3), or carries it out without a
-// word. And how long a window must stand centred before it is the user's to
-// move, where frames are read from the tree.
+// How long a move or a resize asked may go unanswered: a window manager
+// drops a move asked before it has taken the window in (i3), or carries it
+// out without a word. And how long a window must stand centred before it
+// is the user's to move, where frames are read from the tree.
 inline constexpr std::chrono::milliseconds kAnswerWait{300};
 inline constexpr std::chrono::milliseconds kSettle{1000};
 
@@ -60,13 +61,15 @@ struct Placement {
     QSize settling_outer;          // the outer size it stands centred at, while settling
 };
 
-// What the window shows now, device pixels.
+// What the window shows now, device pixels unless said.
 struct Sight {
     FrameWord word;
     std::optional<QMargins> frame; // none before the window manager has framed it
     std::optional<QRect> client;   // the client area on the X screen; none off X11
     QSize outer;                   // the outer size the frame gives it
     QPoint target;                 // the frame's corner that puts that outer size in the middle of the screen
+    QSize client_asked;            // the client's size the frame gives it, asked of the window manager
+    int slack;                     // how far from that size Qt may make a client of whole logical pixels
 };
 
 // What becomes of the phase's timer.

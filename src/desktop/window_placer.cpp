@@ -4,6 +4,8 @@
 
 #include "desktop/window_fit.h"
 
+#include <cmath>
+
 Actions WindowPlacer::fit(Cause cause, const Scene& scene, WindowReading& reading)
 {
     const std::optional<QRect> client = reading.client();
@@ -70,8 +72,13 @@ Actions WindowPlacer::fit_to(const std::optional<QMargins>& frame, const std::op
         actions.resize = fitted.client;
     if (!scene.shown)
         return actions;
-    const Sight sight{word_.value_or(FrameWord::told), frame, scene.screen ? client : std::nullopt, fitted.outer,
-                      scene.screen ? centred_target(*scene.screen, fitted.outer, scene.scale) : QPoint()};
+    const Sight sight{word_.value_or(FrameWord::told),
+                      frame,
+                      scene.screen ? client : std::nullopt,
+                      fitted.outer,
+                      scene.screen ? centred_target(*scene.screen, fitted.outer, scene.scale) : QPoint(),
+                      fitted.outer.shrunkBy(frame.value_or(QMargins())),
+                      std::floor(scene.scale) == scene.scale ? 0 : 1};
     const Step step = next_step(placement_, sight, cause);
     placement_ = step.next;
     actions.timer = step.timer;

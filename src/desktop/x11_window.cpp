@@ -154,6 +154,9 @@ FrameNews frame_news(const void* xcb_event, const QWindow& window)
     if ((event->response_type & 0x7f) == XCB_REPARENT_NOTIFY)
         return static_cast<const xcb_reparent_notify_event_t*>(xcb_event)->window == client ? FrameNews::reparented
                                                                                             : FrameNews::none;
+    if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY)
+        return static_cast<const xcb_configure_notify_event_t*>(xcb_event)->window == client ? FrameNews::configured
+                                                                                             : FrameNews::none;
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
         return FrameNews::none;
     const auto* change = static_cast<const xcb_property_notify_event_t*>(xcb_event);

@@ -32,9 +32,9 @@ std::optional<QMargins> frame_from_window_tree(const QWindow& window);
 std::optional<QRect> client_on_screen(const QWindow& window);
 
 // What a native event Qt hands over ("xcb_generic_event_t") tells of the
-// window's frame: that the window manager changed its _NET_FRAME_EXTENTS, or
-// put it into a frame window of its own.
-enum class FrameNews { none, extents_changed, reparented };
+// window: that the window manager changed its _NET_FRAME_EXTENTS, put it
+// into a frame window of its own, or moved or resized it.
+enum class FrameNews { none, extents_changed, reparented, configured };
 FrameNews frame_news(const void* xcb_event, const QWindow& window);
 
 // Puts the window into the window manager's on-top layer or back into the

@@ -28,9 +28,10 @@ struct WindowManagerPlay {
     // client's place and the rest by gravity (KWin, placing before it counts
     // its frame); every one as the client's place (i3).
     enum class Moves { by_gravity, first_as_client_place, as_client_place };
-    // At framing, whether the window hears where it stands before it hears
-    // of the frame's extents, or after (fluxbox).
-    enum class News { place_first, extents_first };
+    // At framing, whether the window hears where it stands, then of the
+    // frame's extents, or only of the extents (fluxbox): then it hears of
+    // its place with the answer to its next request.
+    enum class News { place_and_extents, extents_only };
     // The frame at once, or first the window's own rectangle, grown round the
     // window where it stands a moment later with no word to the window (i3).
     enum class Framing { at_once, grown_later };
@@ -39,7 +40,7 @@ struct WindowManagerPlay {
     FrameWord word;
     Mapping mapping = Mapping::by_gravity;
     Moves moves = Moves::by_gravity;
-    News news = News::place_first;
+    News news = News::place_and_extents;
     Framing framing = Framing::at_once;
     // i3 puts a new window in the middle of its work area, 12 px higher,
     // once, this long after it took the window in.
@@ -50,10 +51,10 @@ struct WindowManagerPlay {
 // server's record of one window, a window manager that plays a
 // WindowManagerPlay, and the window's side as Qt and OuterSize are. Qt
 // sends a resize with the client's place as it last heard it, and static
-// gravity; a frame's corner with the size it last heard, and north-west
-// gravity; and a widget takes the size its window was last told. What the
-// window manager did reaches the window one piece of news at a time, while
-// the X server already holds it. Device pixels unless said.
+// gravity; a frame's corner with the size it last asked or heard, and
+// north-west gravity; and a widget takes the size its window was last
+// told. What the window manager did reaches the window one piece of news at
+// a time, while the X server already holds it. Device pixels unless said.
 class PlayedDesktop final : private WindowReading {
 public:
     // `screen`: device pixels.
@@ -147,6 +148,7 @@ private:
     {
         if (actions.resize) {
             widget_ = *actions.resize;
+            qt_heard_ = widget_;
             if (created_)
                 requests_.push_back({Request::Kind::client_place, device(qt_place_), device(widget_)});
         }
@@ -204,13 +206,10 @@ private:
         if (play_.word == FrameWord::told)
             extents_ = margins_;
         news_.push_back({News::Kind::reparented, {}});
-        const News placed{News::Kind::configured, client_};
-        if (play_.news == WindowManagerPlay::News::place_first)
-            news_.push_back(placed);
+        if (play_.news == WindowManagerPlay::News::place_and_extents)
+            news_.push_back({News::Kind::configured, client_});
         if (play_.word == FrameWord::told)
             news_.push_back({News::Kind::extents, {}});
-        if (play_.news == WindowManagerPlay::News::extents_first)
-            news_.push_back(placed);
         if (play_.framing == WindowManagerPlay::Framing::grown_later)
             grow_due_ = now_ + std::chrono::milliseconds(300);
         if (play_.recentres_after)
