@@ -4,12 +4,13 @@
 
 #include "desktop/window_fit.h"
 
+#include <algorithm>
 #include <cmath>
 
 Actions WindowPlacer::fit(Cause cause, const Scene& scene, WindowReading& reading)
 {
     const std::optional<QRect> client = reading.client();
-    Actions actions = fit_to(frame(scene, reading, client), client, cause, scene);
+    Actions actions = fit_to(trusted(frame(scene, reading, client), Read::on_event), client, cause, scene);
     if (word_ == FrameWord::untold) {
         frame_looks_left_ = kFrameLooks;
         actions.look_again = true;
@@ -27,14 +28,37 @@ Actions WindowPlacer::reparented(const Scene& scene, WindowReading& reading)
 Actions WindowPlacer::look_at_frame_again(const Scene& scene, WindowReading& reading)
 {
     const std::optional<QRect> client = reading.client();
-    const std::optional<QMargins> margins = frame(scene, reading, client);
+    const std::optional<QMargins> margins = trusted(frame(scene, reading, client), Read::on_look);
     Actions actions;
     if (margins != fitted_frame_) {
         actions = fit_to(margins, client, Cause::looked, scene);
         frame_looks_left_ = kFrameLooks;
+    } else if (frame_to_confirm_) {
+        frame_looks_left_ = std::max(frame_looks_left_, 2); // one look more at least, to confirm it
     }
     actions.look_again = --frame_looks_left_ > 0;
     return actions;
+}
+
+std::optional<QMargins> WindowPlacer::trusted(const std::optional<QMargins>& read, Read when)
+{
+    // Where frames are read from the tree, a read between the window
+    // manager's resizing of the frame and of the client (i3 resizes the
+    // frame first, and tells the client its new size before the client has
+    // it) sees neither the old frame nor the new one. A frame other than the
+    // one fitted counts once a look a while later reads it again.
+    if (word_ != FrameWord::untold || !fitted_frame_ || read == fitted_frame_) {
+        frame_to_confirm_.reset();
+        return read;
+    }
+    if (!read)
+        return fitted_frame_; // smaller than its client for a moment: the one fitted holds
+    if (when == Read::on_look && read == frame_to_confirm_) {
+        frame_to_confirm_.reset();
+        return read;
+    }
+    frame_to_confirm_ = read;
+    return fitted_frame_;
 }
 
 std::optional<QMargins> WindowPlacer::frame(const Scene& scene, WindowReading& reading,

@@ -74,14 +74,19 @@ public:
     Actions look_at_frame_again(const Scene& scene, WindowReading& reading);
 
 private:
+    // A frame read on an event, or by a frame look a while after the last one.
+    enum class Read { on_event, on_look };
+
     FrameWord frame_word(WindowReading& reading);
+    std::optional<QMargins> trusted(const std::optional<QMargins>& read, Read when);
     std::optional<QMargins> frame(const Scene& scene, WindowReading& reading, const std::optional<QRect>& client);
     Actions fit_to(const std::optional<QMargins>& frame, const std::optional<QRect>& client, Cause cause,
                    const Scene& scene);
 
     QSize layout_outer_;
     Placement placement_;
-    std::optional<FrameWord> word_;        // asked once the window is on X11
-    std::optional<QMargins> fitted_frame_; // the frame the client was last fitted to
+    std::optional<FrameWord> word_;            // asked once the window is on X11
+    std::optional<QMargins> fitted_frame_;     // the frame the client was last fitted to
+    std::optional<QMargins> frame_to_confirm_; // read from the tree once, other than the one fitted
     int frame_looks_left_ = 0;
 };

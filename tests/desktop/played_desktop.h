@@ -35,6 +35,10 @@ struct WindowManagerPlay {
     // The frame at once, or first the window's own rectangle, grown round the
     // window where it stands a moment later with no word to the window (i3).
     enum class Framing { at_once, grown_later };
+    // A resize carried out at once, or the frame first, with the client told
+    // its new size a moment before it has it (i3): the frame read from the
+    // tree meanwhile is neither the old one nor the new.
+    enum class Resizing { at_once, frame_first };
 
     QMargins frame;
     FrameWord word;
@@ -42,6 +46,7 @@ struct WindowManagerPlay {
     Moves moves = Moves::by_gravity;
     News news = News::place_and_extents;
     Framing framing = Framing::at_once;
+    Resizing resizing = Resizing::at_once;
     // i3 puts a new window in the middle of its work area, 12 px higher,
     // once, this long after it took the window in.
     std::optional<std::chrono::milliseconds> recentres_after = std::nullopt;
@@ -82,11 +87,14 @@ public:
         apply(placer_.fit(Cause::looked, scene(), *this));
     }
 
-    // Plays until nothing is left to happen; false if that takes longer than `patience`.
+    // Plays until nothing is left to happen; false if that takes longer than
+    // `patience` or never lets the clock move.
     bool play_out(std::chrono::milliseconds patience = std::chrono::seconds(20))
     {
         const std::chrono::milliseconds end = now_ + patience;
-        for (;;) {
+        // A window and a window manager that answer each other at once for
+        // good never let the clock move.
+        for (int steps = 0; steps < 10'000; ++steps) {
             if (!requests_.empty()) {
                 serve(requests_.front());
                 requests_.pop_front();
@@ -103,6 +111,7 @@ public:
                 return true;
             }
         }
+        return false;
     }
 
     // The frame's rectangle on the screen: the window's outer size and place.
@@ -120,7 +129,9 @@ private:
         QSize size;
     };
     struct News {
-        enum class Kind { reparented, extents, configured };
+        // client_resized: the window manager's own, the second half of a
+        // resize served frame first.
+        enum class Kind { reparented, extents, configured, client_resized };
         Kind kind;
         QRect client;
     };
@@ -179,6 +190,12 @@ private:
             map();
             return;
         }
+        if (frame_ && request.size != client_.size() && play_.resizing == WindowManagerPlay::Resizing::frame_first) {
+            frame_ = QRect(client_.topLeft(), request.size).marginsAdded(margins_);
+            news_.push_back({News::Kind::configured, QRect(client_.topLeft(), request.size)});
+            news_.push_back({News::Kind::client_resized, QRect(client_.topLeft(), request.size)});
+            return;
+        }
         client_.setSize(request.size);
         if (!frame_) { // not managed yet: as asked
             client_.moveTopLeft(request.place);
@@ -225,6 +242,10 @@ private:
             break;
         case News::Kind::extents:
             apply(placer_.fit(Cause::looked, scene(), *this));
+            break;
+        case News::Kind::client_resized:
+            client_.setSize(news.client.size());
+            news_.push_back({News::Kind::configured, client_});
             break;
         case News::Kind::configured: {
             // Qt's window takes the place and size heard, and its widget follows.
@@ -278,7 +299,16 @@ private:
         return play_.word == FrameWord::told;
     }
     std::optional<QMargins> told_frame() override { return extents_; }
-    std::optional<QMargins> frame_in_tree() override { return frame_ ? std::optional(margins_) : std::nullopt; }
+    std::optional<QMargins> frame_in_tree() override
+    {
+        if (!frame_)
+            return std::nullopt;
+        const QMargins margins(client_.left() - frame_->left(), client_.top() - frame_->top(),
+                               frame_->right() - client_.right(), frame_->bottom() - client_.bottom());
+        if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
+            return std::nullopt; // as frame_from_window_tree reads it
+        return margins;
+    }
     std::optional<QMargins> qt_frame_margins() override { return std::nullopt; }
 
     WindowManagerPlay play_;
