@@ -106,6 +106,8 @@ void OuterSize::apply(const Actions& actions)
 {
     if (actions.resize)
         window_->setFixedSize(*actions.resize);
+    if (actions.client_size && window_->windowHandle() != nullptr)
+        ask_client_size(*window_->windowHandle(), *actions.client_size);
     if (actions.move_frame && window_->windowHandle() != nullptr)
         window_->windowHandle()->setFramePosition(*actions.move_frame);
     switch (actions.timer) {

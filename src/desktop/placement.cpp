@@ -52,7 +52,7 @@ Step ask_move(Step step, const Sight& sight, QPoint at, QPoint corner_to_client)
 
 Step next_step(const Placement& now, const Sight& sight, Cause cause)
 {
-    Step step{now, std::nullopt, Timer::unchanged};
+    Step step{now, std::nullopt, std::nullopt, Timer::unchanged};
     Placement& next = step.next;
     if (now.phase == Phase::unplaced)
         return step;
@@ -71,8 +71,8 @@ Step next_step(const Placement& now, const Sight& sight, Cause cause)
     // client was asked to stand, and the resize puts the client there again,
     // a title bar higher. One not carried out in time is taken as it stands.
     const QSize off = sight.client->size() - sight.client_asked;
-    const bool resize_awaited = (std::abs(off.width()) > sight.slack || std::abs(off.height()) > sight.slack)
-        && !(now.phase == Phase::resizing && cause == Cause::time_up);
+    const bool size_off = std::abs(off.width()) > sight.slack || std::abs(off.height()) > sight.slack;
+    const bool resize_awaited = size_off && !(now.phase == Phase::resizing && cause == Cause::time_up);
     const bool centred = at == sight.target && !resize_awaited;
 
     // A new frame is centred anew; a move asked meanwhile is still awaited.
@@ -112,6 +112,12 @@ Step next_step(const Placement& now, const Sight& sight, Cause cause)
     case Phase::resizing:
         if (resize_awaited)
             return step;
+        // Waited out. Qt takes a size asked as the window's until told
+        // otherwise and asks nothing more for it, though the window manager
+        // may have put it back (i3, asked before it took the window in): the
+        // size is asked of the X server again.
+        if (size_off)
+            step.ask_size = sight.client_asked;
         break;
     case Phase::unframed:
         break;

@@ -77,7 +77,8 @@ enum class Timer { unchanged, stopped, answer_wait, settle };
 
 struct Step {
     Placement next;
-    std::optional<QPoint> ask; // device pixels: where to put the frame's corner, as Qt's setFramePosition asks
+    std::optional<QPoint> ask;     // device pixels: where to put the frame's corner, as Qt's setFramePosition asks
+    std::optional<QSize> ask_size; // device pixels: the client's size, asked of the X server past Qt
     Timer timer = Timer::unchanged;
 };
 

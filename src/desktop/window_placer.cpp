@@ -108,5 +108,6 @@ Actions WindowPlacer::fit_to(const std::optional<QMargins>& frame, const std::op
     actions.timer = step.timer;
     if (step.ask)
         actions.move_frame = logical_pixels(*step.ask, scene.scale);
+    actions.client_size = step.ask_size;
     return actions;
 }

@@ -41,6 +41,7 @@ struct Scene {
 struct Actions {
     std::optional<QSize> resize;      // the client's new size, logical pixels
     std::optional<QPoint> move_frame; // the frame's corner, logical pixels, for QWindow::setFramePosition
+    std::optional<QSize> client_size; // device pixels: the client's size, asked of the X server past Qt
     Timer timer = Timer::unchanged;   // the phase's timer
     bool look_again = false;          // start the frame look's timer (kFrameLook)
 };

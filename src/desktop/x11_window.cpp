@@ -164,6 +164,17 @@ FrameNews frame_news(const void* xcb_event, const QWindow& window)
                                                                                       : FrameNews::none;
 }
 
+void ask_client_size(const QWindow& window, QSize size)
+{
+    xcb_connection_t* connection = x11_connection();
+    if (connection == nullptr || window.handle() == nullptr || size.isEmpty())
+        return;
+    const std::uint32_t values[] = {std::uint32_t(size.width()), std::uint32_t(size.height())};
+    xcb_configure_window(connection, static_cast<xcb_window_t>(window.winId()),
+                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    xcb_flush(connection);
+}
+
 void ask_layer(const QWindow& window, bool on_top)
 {
     xcb_connection_t* connection = x11_connection();

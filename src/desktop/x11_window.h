@@ -37,6 +37,10 @@ std::optional<QRect> client_on_screen(const QWindow& window);
 enum class FrameNews { none, extents_changed, reparented, configured };
 FrameNews frame_news(const void* xcb_event, const QWindow& window);
 
+// Asks the window manager for the window's client size alone, device
+// pixels: no place, which Qt would send as it last heard it.
+void ask_client_size(const QWindow& window, QSize size);
+
 // Puts the window into the window manager's on-top layer or back into the
 // normal one, where the window manager keeps layers by the older _WIN_LAYER
 // hints: icewm keeps a window's layer on the _NET_WM_STATE request Qt sends.

@@ -123,7 +123,7 @@ public:
 
 private:
     struct Request {
-        enum class Kind { map, client_place, frame_corner };
+        enum class Kind { map, client_place, frame_corner, client_size };
         Kind kind;
         QPoint place;
         QSize size;
@@ -163,6 +163,8 @@ private:
             if (created_)
                 requests_.push_back({Request::Kind::client_place, device(qt_place_), device(widget_)});
         }
+        if (actions.client_size)
+            requests_.push_back({Request::Kind::client_size, {}, *actions.client_size});
         if (actions.move_frame)
             requests_.push_back({Request::Kind::frame_corner, device(*actions.move_frame), device(qt_heard_)});
         switch (actions.timer) {
@@ -183,13 +185,15 @@ private:
     }
 
     // The window manager's side of a request.
-    void serve(const Request& request)
+    void serve(Request request)
     {
         const QRect was = client_;
         if (request.kind == Request::Kind::map) {
             map();
             return;
         }
+        if (request.kind == Request::Kind::client_size) // resized where it stands
+            request = {Request::Kind::client_place, client_.topLeft(), request.size};
         if (frame_ && request.size != client_.size() && play_.resizing == WindowManagerPlay::Resizing::frame_first) {
             frame_ = QRect(client_.topLeft(), request.size).marginsAdded(margins_);
             news_.push_back({News::Kind::configured, QRect(client_.topLeft(), request.size)});

@@ -4,6 +4,7 @@
 
 #include "named_case.h"
 #include "played_desktop.h"
+#include "qt_print.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +12,6 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
-
-// Sizes and places as they are written, for failures.
-void PrintTo(QSize size, std::ostream* os)
-{
-    *os << size.width() << "x" << size.height();
-}
-
-void PrintTo(QPoint point, std::ostream* os)
-{
-    *os << point.x() << "," << point.y();
-}
 
 namespace {
 
