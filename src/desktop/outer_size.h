@@ -33,6 +33,9 @@ public:
     // size until the frame is known and at its real one from then on.
     void centre_on_screen();
 
+    // Where the window is in being centred.
+    Phase phase() const { return placer_.phase(); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
