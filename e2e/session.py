@@ -73,8 +73,8 @@ class Session:
     """The processes of one desktop, and the environment its programs get.
 
     wm: "openbox", "xfwm4", "metacity", "metacity-compositing", "mutter-x11",
-    "icewm", "kwin" or "i3" on Xvfb; "mutter": GNOME's compositor as a
-    headless Wayland session whose X clients run on Xwayland; None: Xvfb
+    "icewm", "fluxbox", "kwin" or "i3" on Xvfb; "mutter": GNOME's compositor
+    as a headless Wayland session whose X clients run on Xwayland; None: Xvfb
     alone (a test that needs a window manager plays one).
     accessibility: a session bus with the accessibility bus on it."""
 
@@ -85,6 +85,9 @@ class Session:
         "metacity-compositing": ["metacity", "--sm-disable"],
         "mutter-x11": ["mutter", "--x11", "--replace", "--sm-disable"],
         "icewm": ["icewm"],
+        # It writes its settings into ~/.fluxbox at its first start: HOME is
+        # the desktop's own folder.
+        "fluxbox": ["fluxbox"],
         # KDE Plasma's window manager with its Breeze decorations.
         "kwin": ["kwin_x11", "--replace"],
         # A tiling window manager; its configuration is written first (I3_CONFIG).
@@ -95,7 +98,7 @@ class Session:
     I3_CONFIG = "font pango:DejaVu Sans 10\nfocus_follows_mouse no\n"
     # What each says it is, in _NET_WM_NAME of its _NET_SUPPORTING_WM_CHECK window.
     WM_NAMES = {"openbox": "Openbox", "xfwm4": "Xfwm4", "metacity": "Metacity", "metacity-compositing": "Metacity",
-                "mutter-x11": "Mutter", "icewm": "IceWM", "kwin": "KWin", "mutter": "Mutter",
+                "mutter-x11": "Mutter", "icewm": "IceWM", "fluxbox": "Fluxbox", "kwin": "KWin", "mutter": "Mutter",
                 "i3": "i3"}
     # These reach their settings or services over the session bus.
     WANT_SESSION_BUS = ("xfwm4", "mutter-x11", "kwin")
@@ -146,6 +149,8 @@ class Session:
                 if wm == "i3":
                     with open(os.path.join(self.tmp, "i3.config"), "w") as config:
                         config.write(self.I3_CONFIG)
+                if wm == "fluxbox":
+                    self.wm_env["HOME"] = self.tmp
                 self.x11 = x11.X11(self.env)
                 command = [arg.format(tmp=self.tmp) for arg in self.WINDOW_MANAGERS[wm]]
                 with open(os.path.join(self.tmp, "wm.log"), "wb") as log:

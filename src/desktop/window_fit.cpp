@@ -24,6 +24,11 @@ int device_pixels(int logical, double scale)
     return static_cast<int>(std::lround(logical * scale));
 }
 
+QPoint logical_pixels(QPoint device, double scale)
+{
+    return {static_cast<int>(std::lround(device.x() / scale)), static_cast<int>(std::lround(device.y() / scale))};
+}
+
 QSize layout_client(QSize layout_outer)
 {
     return layout_outer.shrunkBy(kLayoutFrame);

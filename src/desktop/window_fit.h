@@ -35,3 +35,6 @@ QPoint centred_in(QRect area, QSize outer);
 
 // Device pixels of `logical` ones, rounded as Qt rounds them.
 int device_pixels(int logical, double scale);
+
+// The logical point nearest to a device one.
+QPoint logical_pixels(QPoint device, double scale);

@@ -127,38 +127,52 @@ std::optional<QMargins> frame_from_window_tree(const QWindow& window)
     return QMargins(left, top_edge, right, bottom);
 }
 
-std::optional<QPoint> client_origin_on_screen(const QWindow& window)
+std::optional<QRect> client_on_screen(const QWindow& window)
 {
     xcb_connection_t* connection = x11_connection();
     if (connection == nullptr || window.handle() == nullptr)
         return std::nullopt;
-    const xcb_window_t root = root_window(connection);
-    const auto reply = owned(xcb_translate_coordinates_reply(
-        connection, xcb_translate_coordinates(connection, static_cast<xcb_window_t>(window.winId()), root, 0, 0),
-        nullptr));
-    if (reply == nullptr)
+    const auto client = static_cast<xcb_window_t>(window.winId());
+    // Both asked before either answer is awaited: one round trip.
+    const xcb_translate_coordinates_cookie_t origin_asked =
+        xcb_translate_coordinates(connection, client, root_window(connection), 0, 0);
+    const xcb_get_geometry_cookie_t geometry_asked = xcb_get_geometry(connection, client);
+    const auto origin = owned(xcb_translate_coordinates_reply(connection, origin_asked, nullptr));
+    const auto geometry = owned(xcb_get_geometry_reply(connection, geometry_asked, nullptr));
+    if (origin == nullptr || geometry == nullptr)
         return std::nullopt;
-    return QPoint(reply->dst_x, reply->dst_y);
+    return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
 }
 
-bool is_frame_extents_change(const void* xcb_event, const QWindow& window)
+FrameNews frame_news(const void* xcb_event, const QWindow& window)
 {
     const auto* event = static_cast<const xcb_generic_event_t*>(xcb_event);
     xcb_connection_t* connection = x11_connection();
     if (connection == nullptr || window.handle() == nullptr)
-        return false;
-    // Where no extents are told (i3), the frame is known once the window is
-    // in it, and may come after every event the window itself gets. Where
-    // they are told, the extents come later and are the word to wait for.
+        return FrameNews::none;
+    const auto client = static_cast<xcb_window_t>(window.winId());
     if ((event->response_type & 0x7f) == XCB_REPARENT_NOTIFY)
-        return static_cast<const xcb_reparent_notify_event_t*>(xcb_event)->window
-            == static_cast<xcb_window_t>(window.winId())
-            && !window_manager_names_frames();
+        return static_cast<const xcb_reparent_notify_event_t*>(xcb_event)->window == client ? FrameNews::reparented
+                                                                                            : FrameNews::none;
+    if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY)
+        return static_cast<const xcb_configure_notify_event_t*>(xcb_event)->window == client ? FrameNews::configured
+                                                                                             : FrameNews::none;
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-        return false;
+        return FrameNews::none;
     const auto* change = static_cast<const xcb_property_notify_event_t*>(xcb_event);
-    return change->window == static_cast<xcb_window_t>(window.winId())
-        && change->atom == frame_extents_atom(connection);
+    return change->window == client && change->atom == frame_extents_atom(connection) ? FrameNews::extents_changed
+                                                                                      : FrameNews::none;
+}
+
+void ask_client_size(const QWindow& window, QSize size)
+{
+    xcb_connection_t* connection = x11_connection();
+    if (connection == nullptr || window.handle() == nullptr || size.isEmpty())
+        return;
+    const std::uint32_t values[] = {std::uint32_t(size.width()), std::uint32_t(size.height())};
+    xcb_configure_window(connection, static_cast<xcb_window_t>(window.winId()),
+                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    xcb_flush(connection);
 }
 
 void ask_layer(const QWindow& window, bool on_top)

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <QMargins>
-#include <QPoint>
+#include <QRect>
 
 #include <optional>
 
@@ -19,7 +19,7 @@ std::optional<QMargins> reported_frame_extents(const QWindow& window);
 
 // Whether the window manager says it tells each window's frame in
 // _NET_FRAME_EXTENTS (its _NET_SUPPORTED lists it). One that does not (i3)
-// places windows by their own corner, not their frame's.
+// places windows by their own corner, not their frame's. Two round trips.
 bool window_manager_names_frames();
 
 // The frame the window manager made around the window, read from the window
@@ -28,13 +28,18 @@ bool window_manager_names_frames();
 // _NET_FRAME_EXTENTS (i3). Nothing while the window is not reparented.
 std::optional<QMargins> frame_from_window_tree(const QWindow& window);
 
-// Where the window's client area starts on the screen.
-std::optional<QPoint> client_origin_on_screen(const QWindow& window);
+// Where the window's client area stands on the screen, and its size.
+std::optional<QRect> client_on_screen(const QWindow& window);
 
-// Whether a native event Qt hands over ("xcb_generic_event_t") tells that
-// the window manager changed the window's _NET_FRAME_EXTENTS, or, where it
-// tells no extents, put the window into a frame of its own.
-bool is_frame_extents_change(const void* xcb_event, const QWindow& window);
+// What a native event Qt hands over ("xcb_generic_event_t") tells of the
+// window: that the window manager changed its _NET_FRAME_EXTENTS, put it
+// into a frame window of its own, or moved or resized it.
+enum class FrameNews { none, extents_changed, reparented, configured };
+FrameNews frame_news(const void* xcb_event, const QWindow& window);
+
+// Asks the window manager for the window's client size alone, device
+// pixels: no place, which Qt would send as it last heard it.
+void ask_client_size(const QWindow& window, QSize size);
 
 // Puts the window into the window manager's on-top layer or back into the
 // normal one, where the window manager keeps layers by the older _WIN_LAYER

@@ -249,9 +249,10 @@ void X11WindowTest::asksAWindowManagerThatPlacesElsewhereAFewTimesOnly()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     WAIT_VERIFY2(manager.moves_asked() >= 1, "never asked to centre the window");
-    // Each move brings the next request at once; a window that kept asking
-    // would have asked more than a few times by now.
-    QTest::qWait(500);
+    // Each move brings the next request at once: asking ends when the window
+    // is left where the window manager put it.
+    WAIT_VERIFY2(outer_size->phase() == Phase::settled,
+                 qPrintable(QStringLiteral("still asking after %1 times").arg(manager.moves_asked())));
     QVERIFY2(manager.moves_asked() <= 4, qPrintable(QStringLiteral("asked %1 times").arg(manager.moves_asked())));
 }
 
