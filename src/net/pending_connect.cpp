@@ -48,7 +48,6 @@ PendingConnect::State PendingConnect::settle()
 
 std::intptr_t PendingConnect::release()
 {
-    state_ = State::failed;
     return std::exchange(socket_, socket_calls::kNoSocket);
 }
 

@@ -37,7 +37,8 @@ public:
     // Reads how the connect settled, once its socket has turned writable.
     State settle();
 
-    // Hands the connected socket on: its new owner closes it.
+    // Hands the connected socket on: its new owner closes it, and socket()
+    // names none from here on.
     std::intptr_t release();
 
 private:

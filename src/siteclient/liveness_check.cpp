@@ -126,16 +126,18 @@ void LivenessCheck::on_connect_settled()
 
 void LivenessCheck::await_reply()
 {
-    socket_ = new QTcpSocket(this);
-    socket_->setReadBufferSize(static_cast<qint64>(kMaxReplyRead));
-    if (!socket_->setSocketDescriptor(static_cast<qintptr>(connect_->socket()))) {
-        step_ = Step::awaiting_reply; // so that the drop lets go of the socket too
-        drop_step();
+    auto* const socket = new QTcpSocket(this);
+    socket->setReadBufferSize(static_cast<qint64>(kMaxReplyRead));
+    if (!socket->setSocketDescriptor(static_cast<qintptr>(connect_->socket()))) {
+        delete socket; // never took the connection, nor sent a signal
+        connect_.reset();
+        step_ = Step::idle;
         tell_unreachable();
         return;
     }
     connect_->release(); // the QTcpSocket closes it now
     connect_.reset();
+    socket_ = socket;
     step_ = Step::awaiting_reply;
     // Errors from here on (a reset, a close by the peer, a failed send) show
     // nothing: only data gives a verdict.
@@ -196,7 +198,6 @@ void LivenessCheck::drop_step()
         dropped->disconnect(this);
         dropped->abort();
         dropped->deleteLater();
-        connect_.reset(); // where the socket never took the connection
         break;
     }
     }
