@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "loopback_socket.h"
+#include "net/socket_calls.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -18,16 +19,6 @@ sockaddr_in loopback_address(std::uint16_t port)
     return address;
 }
 
-void start_winsock()
-{
-    static const bool started = [] {
-        WSADATA data;
-        return ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
-    }();
-    if (!started)
-        throw std::runtime_error("no Winsock");
-}
-
 bool set_non_blocking(SOCKET socket)
 {
     u_long on = 1;
@@ -38,7 +29,7 @@ bool set_non_blocking(SOCKET socket)
 
 LoopbackSocket bind_loopback(std::uint16_t port, int backlog, bool non_blocking)
 {
-    start_winsock();
+    socket_calls::start_library(); // the program's own, made once
     const SOCKET socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     // Winsock's SO_REUSEADDR would let another socket take a port in use:
     // a port is held alone, as Linux holds it.
@@ -59,7 +50,7 @@ LoopbackSocket bind_loopback(std::uint16_t port, int backlog, bool non_blocking)
 
 LoopbackHandle connect_loopback(std::uint16_t port, int ms)
 {
-    start_winsock();
+    socket_calls::start_library(); // the program's own, made once
     const sockaddr_in address = loopback_address(port);
     const SOCKET socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (socket == INVALID_SOCKET || !set_non_blocking(socket))
