@@ -4,7 +4,7 @@
 
 #include "desktop/outer_size.h"
 #include "desktop/text_codec.h"
-#include "handover/controls_mirror.h"
+#include "mirror/controls_mirror.h"
 #include "handover/mirror_changes.h"
 #include "probe/ping_run.h"
 #include "probe/ping_workers.h"

@@ -4,7 +4,7 @@
 #include "closed_port.h"
 #include "find_control.h"
 #include "full_backlog_listener.h"
-#include "handover/controls_mirror.h"
+#include "mirror/controls_mirror.h"
 #include "hang_watchdog.h"
 #include "net/host_lookups.h"
 #include "probe/ping_workers.h"
