@@ -20,11 +20,27 @@
 
 namespace {
 
-constexpr std::int32_t kSitePort = 80;
-
 bool is(int id, const layout::Control& control)
 {
     return control_id(site_layout::kWindow, control.name) == id;
+}
+
+// Whether a connect under way has settled, asked without waiting: one that
+// settled before WSAAsyncSelect was called is not told by it under Wine.
+// The error is set where it failed.
+bool settled_now(SOCKET socket, bool& failed)
+{
+    fd_set writable;
+    fd_set failures;
+    FD_ZERO(&writable);
+    FD_ZERO(&failures);
+    FD_SET(socket, &writable);
+    FD_SET(socket, &failures);
+    timeval no_wait{0, 0};
+    if (select(0, nullptr, &writable, &failures, &no_wait) <= 0)
+        return false;
+    failed = FD_ISSET(socket, &failures) != 0;
+    return true;
 }
 
 } // namespace
@@ -143,7 +159,7 @@ void SiteWindow::on_lookup_done(unsigned check)
         tell(kSiteUnreachableText);
         return;
     }
-    connect_ = std::make_unique<PendingConnect>(address, kSitePort);
+    connect_ = std::make_unique<PendingConnect>(address, slot_.port_);
     switch (connect_->state()) {
     case PendingConnect::State::failed:
         drop_step();
@@ -152,21 +168,26 @@ void SiteWindow::on_lookup_done(unsigned check)
     case PendingConnect::State::connected:
         await_reply();
         return;
-    case PendingConnect::State::connecting:
+    case PendingConnect::State::connecting: {
         step_ = Step::connecting;
-        // FD_WRITE as well: a connect that settled before this call is told by it.
-        if (WSAAsyncSelect(static_cast<SOCKET>(connect_->socket()), hwnd(), kSocketEvent, FD_CONNECT | FD_WRITE) != 0) {
+        const auto socket = static_cast<SOCKET>(connect_->socket());
+        if (WSAAsyncSelect(socket, hwnd(), kSocketEvent, FD_CONNECT) != 0) {
             drop_step();
             tell(kSiteUnreachableText);
+            return;
         }
+        bool failed = false;
+        if (settled_now(socket, failed))
+            on_socket_event(static_cast<std::uintptr_t>(socket), FD_CONNECT, failed ? 1U : 0U);
         return;
+    }
     }
 }
 
 void SiteWindow::on_socket_event(std::uintptr_t socket, unsigned event, unsigned error)
 {
     if (step_ == Step::connecting && connect_ != nullptr && socket == static_cast<std::uintptr_t>(connect_->socket())
-        && (event == FD_CONNECT || event == FD_WRITE)) {
+        && event == FD_CONNECT) {
         if (error != 0 || connect_->settle() != PendingConnect::State::connected) {
             drop_step();
             tell(kSiteUnreachableText);

@@ -16,7 +16,13 @@ class SiteWindow;
 // site button, restored or activated when it is open already.
 class SiteWindowSlot {
 public:
-    SiteWindowSlot(HostLookups& lookups, OpenWindows& windows) : lookups_(lookups), windows_(windows) {}
+    // Sites are checked on the HTTP port; tests name a loopback one.
+    static constexpr std::int32_t kSitePort = 80;
+
+    SiteWindowSlot(HostLookups& lookups, OpenWindows& windows, std::int32_t port = kSitePort)
+        : lookups_(lookups), windows_(windows), port_(port)
+    {
+    }
 
     void open();
     HWND window() const { return window_; }
@@ -25,6 +31,7 @@ private:
     friend class SiteWindow;
     HostLookups& lookups_;
     OpenWindows& windows_;
+    std::int32_t port_;
     HWND window_ = nullptr;
 };
 

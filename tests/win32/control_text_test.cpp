@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -13,6 +14,11 @@ struct RoundTrip {
     Text gbk;
     std::wstring wide;
 };
+
+void PrintTo(const RoundTrip& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class ControlTextTest : public testing::TestWithParam<RoundTrip> {};
 

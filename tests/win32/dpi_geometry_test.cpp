@@ -30,6 +30,11 @@ struct Scaled {
     layout::Rect expected;
 };
 
+void PrintTo(const Scaled& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class ScaledRectTest : public testing::TestWithParam<Scaled> {};
 
 TEST_P(ScaledRectTest, EdgesScaledToTheNearestPixel)
@@ -67,6 +72,11 @@ struct Centring {
     layout::Size outer;
     Point corner;
 };
+
+void PrintTo(const Centring& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class CentringTest : public testing::TestWithParam<Centring> {};
 

@@ -9,6 +9,7 @@
 #include "closed_port.h"
 #include "hang_watchdog.h"
 #include "layout/main_window_layout.h"
+#include "layout/site_window_layout.h"
 #include "loopback_socket.h"
 #include "net/host_lookups.h"
 #include "probe/ping_workers.h"
@@ -18,39 +19,18 @@
 #include "win32/dpi_geometry.h"
 #include "win32/open_windows.h"
 #include "win32/site_window.h"
+#include "window_pump.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
+#include <ostream>
 #include <string>
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// Serves this thread's messages until `done` holds or `limit` has passed.
-bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    return true;
-}
-
-void pump_for(std::chrono::milliseconds time)
-{
-    pump_until([] { return false; }, time);
-}
 
 layout::Rect client_rect_of(HWND control)
 {
@@ -121,28 +101,59 @@ protected:
     HWND hwnd_ = nullptr;
 };
 
-// Every control of the table, found by its ID, is a standard control with
-// the table's text, in the table's rect at the window's DPI.
-TEST_F(MainWindowTest, ControlsAsTheTableSays)
+// Every control of `window`'s table, found by its ID, is a standard control
+// with the table's text, in the table's rect at the window's DPI.
+void expect_controls_as_the_table_says(HWND hwnd, const layout::WindowLayout& window)
 {
-    const unsigned dpi = GetDpiForWindow(hwnd_);
-    EXPECT_EQ(window_text(hwnd_), layout::text_of(main_layout::kWindow.caption));
-    EXPECT_EQ(client_size_of(hwnd_), scaled_size(layout::client_size(main_layout::kWindow, layout::Mode::single), dpi));
-    for (const layout::Control& spec : main_layout::kWindow.controls) {
+    const unsigned dpi = GetDpiForWindow(hwnd);
+    EXPECT_EQ(window_text(hwnd), layout::text_of(window.caption));
+    EXPECT_EQ(client_size_of(hwnd), scaled_size(layout::client_size(window, layout::Mode::single), dpi));
+    EXPECT_EQ((GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, window.always_on_top);
+    EXPECT_EQ((GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_MINIMIZEBOX) != 0, window.minimize_box);
+    EXPECT_EQ(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_MAXIMIZEBOX, 0);
+    for (const layout::Control& spec : window.controls) {
         SCOPED_TRACE(std::string(spec.name));
-        HWND made = control(spec);
+        const auto id = control_id(window, spec.name);
+        ASSERT_TRUE(id.has_value());
+        HWND made = GetDlgItem(hwnd, *id);
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(client_rect_of(made), scaled_rect(spec.rect, dpi));
         EXPECT_EQ(IsWindowVisible(made) != FALSE, layout::shown_in(spec, layout::Mode::single));
         const bool button = spec.kind == layout::Kind::push_button || spec.kind == layout::Kind::check_box;
         const bool edit = spec.kind == layout::Kind::line_edit || spec.kind == layout::Kind::log_edit;
         EXPECT_EQ(class_of(made), button ? L"Button" : edit ? L"Edit" : L"Static");
-        EXPECT_EQ(text_of(spec), layout::text_of(spec.text));
+        EXPECT_EQ(window_text(made), layout::text_of(spec.text));
         if (spec.kind == layout::Kind::check_box) {
             EXPECT_EQ(SendMessageW(made, BM_GETCHECK, 0, 0) == BST_CHECKED, spec.checked);
         }
     }
-    EXPECT_NE(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+}
+
+TEST_F(MainWindowTest, ControlsAsTheTableSays)
+{
+    expect_controls_as_the_table_says(hwnd_, main_layout::kWindow);
+}
+
+TEST_F(MainWindowTest, SiteWindowControlsAsTheTableSays)
+{
+    click(main_layout::kSiteButton);
+    ASSERT_NE(site_.window(), nullptr);
+    pump_for(100ms);
+    expect_controls_as_the_table_says(site_.window(), site_layout::kWindow);
+}
+
+// Every opening starts from the layout: what was typed is gone.
+TEST_F(MainWindowTest, SiteWindowOpensEmptyAgain)
+{
+    click(main_layout::kSiteButton);
+    HWND address = GetDlgItem(site_.window(), *control_id(site_layout::kWindow, site_layout::kAddress.name));
+    SetWindowTextW(address, L"example.org");
+    DestroyWindow(site_.window());
+    EXPECT_EQ(site_.window(), nullptr);
+    click(main_layout::kSiteButton);
+    ASSERT_NE(site_.window(), nullptr);
+    address = GetDlgItem(site_.window(), *control_id(site_layout::kWindow, site_layout::kAddress.name));
+    EXPECT_EQ(window_text(address), "");
 }
 
 struct ProbeCase {
@@ -150,6 +161,11 @@ struct ProbeCase {
     bool listening;
     Text status_start;
 };
+
+void PrintTo(const ProbeCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class SingleProbeTest : public MainWindowTest, public testing::WithParamInterface<ProbeCase> {};
 
