@@ -69,6 +69,39 @@ HFONT make_font(layout::Font wanted, unsigned dpi)
     return CreateFontIndirectW(&font);
 }
 
+// The banner picture of the program's resources (kelvane.rc); a program
+// without it shows the window's face there.
+constexpr int kBannerBitmapId = 2;
+
+// The banner scaled to `dpi`, or null.
+HBITMAP banner_at(unsigned dpi)
+{
+    auto* source = static_cast<HBITMAP>(LoadImageW(
+        GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kBannerBitmapId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (source == nullptr)
+        return nullptr;
+    BITMAP size{};
+    GetObjectW(source, sizeof size, &size);
+    const int width = scaled_length(size.bmWidth, dpi);
+    const int height = scaled_length(size.bmHeight, dpi);
+    HDC screen = GetDC(nullptr);
+    HDC from = CreateCompatibleDC(screen);
+    HDC to = CreateCompatibleDC(screen);
+    HBITMAP scaled = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old_from = SelectObject(from, source);
+    HGDIOBJ old_to = SelectObject(to, scaled);
+    SetStretchBltMode(to, HALFTONE);
+    SetBrushOrgEx(to, 0, 0, nullptr);
+    StretchBlt(to, 0, 0, width, height, from, 0, 0, size.bmWidth, size.bmHeight, SRCCOPY);
+    SelectObject(from, old_from);
+    SelectObject(to, old_to);
+    DeleteDC(from);
+    DeleteDC(to);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(source);
+    return scaled;
+}
+
 } // namespace
 
 WindowControls::WindowControls(const layout::WindowLayout& layout)
@@ -80,6 +113,7 @@ WindowControls::WindowControls(const layout::WindowLayout& layout)
 WindowControls::~WindowControls()
 {
     free_fonts();
+    free_picture();
     for (HBRUSH brush : brushes_) {
         if (brush != nullptr)
             DeleteObject(brush);
@@ -93,6 +127,16 @@ void WindowControls::free_fonts()
             DeleteObject(font);
         font = nullptr;
     }
+}
+
+void WindowControls::free_picture()
+{
+    if (picture_brush_ != nullptr)
+        DeleteObject(picture_brush_);
+    if (picture_ != nullptr)
+        DeleteObject(picture_);
+    picture_brush_ = nullptr;
+    picture_ = nullptr;
 }
 
 void WindowControls::create(HWND parent, unsigned dpi, layout::Mode mode)
@@ -121,6 +165,10 @@ void WindowControls::create(HWND parent, unsigned dpi, layout::Mode mode)
 void WindowControls::place(unsigned dpi, layout::Mode mode)
 {
     free_fonts();
+    free_picture();
+    picture_ = banner_at(dpi);
+    if (picture_ != nullptr)
+        picture_brush_ = CreatePatternBrush(picture_);
     for (std::size_t index = 0; index < controls_.size(); ++index) {
         HWND control = controls_[index];
         if (control == nullptr)
@@ -149,6 +197,8 @@ HBRUSH WindowControls::colour(HDC dc, HWND control) const
         if (controls_[index] != control)
             continue;
         const layout::Control& spec = layout_.controls[index];
+        if (spec.kind == Kind::picture && picture_brush_ != nullptr)
+            return picture_brush_; // tiled from the label's own top-left corner
         SetTextColor(dc, colour_ref(spec.text_colour.value_or(layout::kBlack)));
         if (brushes_[index] != nullptr) {
             SetBkColor(dc, colour_ref(*spec.background));

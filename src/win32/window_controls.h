@@ -10,8 +10,9 @@
 
 // A window's controls made from its layout table: standard BUTTON, EDIT and
 // STATIC controls with the table's texts, fonts and colours, each with the
-// ID of its place in the table (control_ids.h). Placed again, fonts and all,
-// whenever the window's DPI changes.
+// ID of its place in the table (control_ids.h); a picture label shows the
+// program's banner tiled from its top-left corner. Placed again, fonts and
+// pictures scaled, whenever the window's DPI changes.
 class WindowControls {
 public:
     explicit WindowControls(const layout::WindowLayout& layout);
@@ -36,9 +37,12 @@ public:
 
 private:
     void free_fonts();
+    void free_picture();
 
     const layout::WindowLayout& layout_;
     std::vector<HWND> controls_;  // by place in the table
     std::vector<HFONT> fonts_;    // by place in the table, for the DPI placed at
     std::vector<HBRUSH> brushes_; // by place in the table: the background of edits that name one
+    HBITMAP picture_ = nullptr;   // the banner at the DPI placed at, tiled by picture_brush_
+    HBRUSH picture_brush_ = nullptr;
 };
