@@ -20,9 +20,8 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <atomic>
+#include <ostream>
 #include <string>
 #include <thread>
 
