@@ -7,11 +7,12 @@
 // The two logs take turns in short rounds and each cost is the median round,
 // so that other load on the machine weighs on both alike.
 
+#include "layout/main_window_layout.h"
 #include "net/host_lookups.h"
 #include "probe/ping_workers.h"
 #include "windows/log_box.h"
 #include "windows/main_window.h"
-#include "windows/main_window_names.h"
+#include "windows/window_layout.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,7 +22,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace names = main_window_names;
+namespace names = main_layout;
 
 namespace {
 
@@ -48,8 +49,8 @@ LogBox* filled_log(int lines)
     static HostLookups lookups;                      // nor is a site checked
     auto* window = new MainWindow(workers, lookups); // lives until the program ends
     window->show();
-    window->findChild<QCheckBox*>(QString::fromUtf8(names::kContinuousBox))->click();
-    auto* log = window->findChild<LogBox*>(QString::fromUtf8(names::kLog));
+    window->findChild<QCheckBox*>(object_name(names::kContinuousBox))->click();
+    auto* log = window->findChild<LogBox*>(object_name(names::kLog));
     QString batch;
     batch.reserve(lines * kLine.size());
     for (int i = 0; i < lines; ++i)

@@ -9,13 +9,14 @@
 #include "bench_exit.h"
 #include "continuous_window.h"
 #include "counting_controls.h"
+#include "layout/main_window_layout.h"
 #include "mirror/controls_mirror.h"
 #include "probe/ping_workers.h"
 #include "probe/probe_texts.h"
 #include "single_probe_controls.h"
 #include "tick_lateness.h"
 #include "windows/main_window.h"
-#include "windows/main_window_names.h"
+#include "windows/window_layout.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -29,7 +30,7 @@
 #include <thread>
 #include <vector>
 
-namespace names = main_window_names;
+namespace names = main_layout;
 
 namespace {
 
@@ -92,7 +93,7 @@ int main(int argc, char** argv)
     PingWorkers workers;
     PingWorkers run_workers;
     MainWindow* window = open_continuous_window(workers, listener.port());
-    const auto* log = window->findChild<QPlainTextEdit*>(QString::fromUtf8(names::kLog));
+    const auto* log = window->findChild<QPlainTextEdit*>(object_name(names::kLog));
     const std::shared_ptr<RunControls> controls = window->controls();
 
     std::vector<std::shared_ptr<CountingControls>> runs;

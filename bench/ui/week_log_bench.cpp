@@ -11,11 +11,12 @@
 #include "bench_exit.h"
 #include "continuous_window.h"
 #include "desktop/text_codec.h"
+#include "layout/main_window_layout.h"
 #include "probe/ping_workers.h"
 #include "tick_lateness.h"
 #include "windows/log_box.h"
 #include "windows/main_window.h"
-#include "windows/main_window_names.h"
+#include "windows/window_layout.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,7 +31,7 @@
 #include <fstream>
 #include <thread>
 
-namespace names = main_window_names;
+namespace names = main_layout;
 
 namespace {
 
@@ -72,7 +73,7 @@ int main(int argc, char** argv)
 
     PingWorkers workers; // the bench ends with _Exit: never joined
     MainWindow* window = open_continuous_window(workers, listener.port());
-    auto* log = window->findChild<LogBox*>(QString::fromUtf8(names::kLog));
+    auto* log = window->findChild<LogBox*>(object_name(names::kLog));
     settle();
 
     const double before = resident_bytes();
@@ -103,7 +104,7 @@ int main(int argc, char** argv)
     // Lines, not paragraphs: the log groups its lines into paragraphs.
     const int lines_before = log->document()->lineCount();
     lateness.start();
-    window->findChild<QPushButton*>(QString::fromUtf8(names::kPingButton))->click(); // 开始: a line a second
+    window->findChild<QPushButton*>(object_name(names::kPingButton))->click(); // 开始: a line a second
     QTimer::singleShot(kMeasured, window, [&] {
         lateness.stop();
         const int added = log->document()->lineCount() - lines_before;

@@ -2,18 +2,21 @@
 
 #pragma once
 
+#include "layout/control_layout.h"
+
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 
 // How a window of a fixed layout is sized and placed inside the frame a window
-// manager draws round it. The layouts were drawn for a frame of a 3-pixel
-// border on each side and a 19-pixel title bar: the client that frame leaves
-// is the room the controls need.
+// manager draws round it. The layouts were drawn for the frame in
+// layout::kLayoutFrame: the client that frame leaves is the room the controls
+// need.
 
 // The frame the layouts were drawn for: left, top (title bar and border), right, bottom.
-constexpr QMargins kLayoutFrame{3, 22, 3, 3};
+constexpr QMargins kLayoutFrame{
+    layout::kLayoutFrame.left, layout::kLayoutFrame.top, layout::kLayoutFrame.right, layout::kLayoutFrame.bottom};
 
 // The client the layout was drawn for: its outer size less the layout's frame.
 QSize layout_client(QSize layout_outer);

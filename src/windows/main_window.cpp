@@ -5,14 +5,13 @@
 #include "desktop/outer_size.h"
 #include "desktop/text_codec.h"
 #include "handover/mirror_changes.h"
+#include "layout/main_window_layout.h"
 #include "mirror/controls_mirror.h"
 #include "probe/ping_run.h"
 #include "probe/ping_workers.h"
 #include "probe/probe_texts.h"
 #include "windows/banner_label.h"
-#include "windows/layout_texts.h"
 #include "windows/log_box.h"
-#include "windows/main_window_names.h"
 #include "windows/site_window_opener.h"
 #include "windows/window_layout.h"
 
@@ -23,55 +22,34 @@
 
 #include <limits>
 
-namespace {
-
-namespace names = main_window_names;
-
-constexpr Qt::WindowFlags kWindowFlags =
-    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
-
-QLabel* status_label(const Text& text, QWidget* parent)
-{
-    auto* label = new QLabel(to_qstring(text), parent);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    set_colour(label, QPalette::WindowText, Qt::black);
-    return label;
-}
-
-} // namespace
-
 MainWindow::MainWindow(PingWorkers& workers, HostLookups& lookups)
-    : QWidget(nullptr, kWindowFlags), workers_(workers), lookups_(lookups)
+    : QWidget(nullptr, layout_window_flags(main_layout::kWindow)), workers_(workers), lookups_(lookups)
 {
-    outer_size_ = set_up_fixed_window(this, kMainCaption, kelvane_icon(), kOuterSize);
+    outer_size_ = set_up_fixed_window(this, main_layout::kWindow, kelvane_icon());
 
-    // Created bottom of the stack first: a later sibling lies on top.
-    auto* banner =
-        place(new BannerLabel(QStringLiteral(":/kelvane/banner.png"), QStringLiteral(":/kelvane/banner@2x.png"), this),
-              names::kBanner, {-1, 1, 320, 37});
-    banner->setAccessibleName(QStringLiteral("Kelvane"));
-    auto* target_label = place(status_label(kTargetLabel, this), names::kTargetLabel, {8, 45, 56, 24});
+    // Created bottom of the stack first, as the layout lists them.
+    place(new BannerLabel(QStringLiteral(":/kelvane/banner.png"), QStringLiteral(":/kelvane/banner@2x.png"), this),
+          main_layout::kBanner);
+    layout_label(main_layout::kTargetLabel, this);
 
-    auto* target = place(new QLineEdit(to_qstring(kDefaultTarget), this), names::kTarget, {72, 45, 176, 24});
-    target_label->setBuddy(target); // a screen reader names the box after its label
+    auto* target = place(new QLineEdit(layout_qstring(main_layout::kTarget.text), this), main_layout::kTarget);
     target->setMaxLength(std::numeric_limits<int>::max());
-    set_colour(target, QPalette::Text, Qt::black);
-    set_colour(target, QPalette::Base, Qt::white);
 
-    ping_button_ = place(new QPushButton(to_qstring(kCaptionPing), this), names::kPingButton, {256, 45, 50, 25});
-    status_ = place(status_label(kStatusHint, this), names::kStatus, {8, 69, 304, 24});
+    ping_button_ =
+        place(new QPushButton(layout_qstring(main_layout::kPingButton.text), this), main_layout::kPingButton);
+    status_ = layout_label(main_layout::kStatus, this);
 
-    continuous_box_ = place(new QCheckBox(to_qstring(kContinuousPing), this), names::kContinuousBox, {4, 93, 72, 16});
-    front_box_ = place(new QCheckBox(to_qstring(kFrontDisplay), this), names::kFrontBox, {250, 93, 68, 16});
-    front_box_->setChecked(true);
+    continuous_box_ =
+        place(new QCheckBox(layout_qstring(main_layout::kContinuousBox.text), this), main_layout::kContinuousBox);
+    continuous_box_->setChecked(main_layout::kContinuousBox.checked);
+    front_box_ = place(new QCheckBox(layout_qstring(main_layout::kFrontBox.text), this), main_layout::kFrontBox);
+    front_box_->setChecked(main_layout::kFrontBox.checked);
 
-    auto* site_button = place(new QPushButton(to_qstring(kSiteButton), this), names::kSiteButton, {104, 88, 112, 24});
+    auto* site_button =
+        place(new QPushButton(layout_qstring(main_layout::kSiteButton.text), this), main_layout::kSiteButton);
 
-    setTabOrder(target, ping_button_);
-    setTabOrder(ping_button_, continuous_box_);
-    setTabOrder(continuous_box_, site_button);
-    setTabOrder(site_button, front_box_);
-    target->setFocus();
+    link_layout_controls(*this, main_layout::kWindow);
+    first_tab_stop(*this, main_layout::kWindow)->setFocus();
 
     // The signals come from the event loop, after a write has let go of the
     // mirror's lock, even for the UI thread's own writes.
@@ -95,15 +73,12 @@ LogBox* MainWindow::log_box()
 {
     if (log_ != nullptr)
         return log_;
-    log_ = place(new LogBox(this), names::kLog, {2, 116, 315, 152});
+    log_ = place(new LogBox(this), main_layout::kLog);
     log_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     log_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     log_->setTabChangesFocus(true);
-    set_colour(log_, QPalette::Text, Qt::black);
-    set_colour(log_, QPalette::Base, QColor(187, 233, 255));
-    log_->setAccessibleName(to_qstring(kLogName));
-    setTabOrder(front_box_, log_);
+    link_layout_controls(*this, main_layout::kWindow);
     // Out of view in single mode whatever the frame: a window manager whose
     // title bar is thinner than the layout's would show its top rows.
     log_->setVisible(continuous_box_->isChecked());
@@ -148,12 +123,12 @@ void MainWindow::start_ping_worker()
 void MainWindow::apply_continuous_mode()
 {
     if (continuous_box_->isChecked()) {
-        outer_size_->set_layout_height(kContinuousHeight);
+        outer_size_->set_layout_height(layout::outer_size(main_layout::kWindow, layout::Mode::continuous).height);
         log_box()->show();
         controls_->set_caption(kCaptionStart);
     } else {
         log_box()->hide();
-        outer_size_->set_layout_height(kOuterSize.height());
+        outer_size_->set_layout_height(layout::outer_size(main_layout::kWindow, layout::Mode::single).height);
         controls_->set_caption(kCaptionPing);
     }
 }

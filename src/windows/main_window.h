@@ -23,9 +23,6 @@ class QPushButton;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QSize kOuterSize{325, 140};
-    static constexpr int kContinuousHeight = 297;
-
     MainWindow(PingWorkers& workers, HostLookups& lookups);
     ~MainWindow() override;
 

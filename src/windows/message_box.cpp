@@ -4,7 +4,7 @@
 
 #include "desktop/text_codec.h"
 #include "desktop/window_fit.h"
-#include "windows/layout_texts.h"
+#include "layout/message_box_layout.h"
 
 #include <QMessageBox>
 
@@ -22,7 +22,8 @@ void MessageBoxPresenter::show_message(const Text& text)
         over = nullptr;
     // Transient for the asking window, which window managers that place
     // dialogs themselves (mutter, metacity) centre it over.
-    QMessageBox box(QMessageBox::NoIcon, to_qstring(kMessageCaption), to_qstring(text), QMessageBox::Ok, over);
+    QMessageBox box(QMessageBox::NoIcon, to_qstring(layout::text_of(layout::kMessageCaption)), to_qstring(text),
+                    QMessageBox::Ok, over);
     box.setWindowModality(Qt::ApplicationModal);
     // Above the main window's layer as well: a box it covered would leave
     // both windows refusing every click, with nothing to say why.

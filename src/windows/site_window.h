@@ -16,8 +16,6 @@ class UrlOpener;
 class SiteWindow : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QSize kOuterSize{392, 292};
-
     // The presenter shows verdicts, the opener hands URLs to the browser, the
     // lookups find the site's address; the port is kSitePort but for tests.
     SiteWindow(MessagePresenter& presenter, UrlOpener& opener, HostLookups& lookups, int site_port = kSitePort);

@@ -7,13 +7,14 @@
 #include "gbk_from_utf8.h"
 #include "handover/mirror_changes.h"
 #include "hang_watchdog.h"
+#include "layout/main_window_layout.h"
 #include "net/host_lookups.h"
 #include "probe/ping_run.h"
 #include "probe/ping_workers.h"
 #include "probe/probe_texts.h"
 #include "qt_test_support.h"
 #include "windows/main_window.h"
-#include "windows/main_window_names.h"
+#include "windows/window_layout.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -32,7 +33,7 @@
 #include <thread>
 #include <vector>
 
-namespace names = main_window_names;
+namespace names = main_layout;
 
 // The layer between PING workers and the main window, driven from real
 // threads: every access whole, nothing lost, nothing after the window goes.
@@ -211,7 +212,7 @@ void ControlsMirrorTest::concurrentAppendsKeepEveryLineWhole()
     for (auto& worker : workers)
         worker.join();
 
-    WAIT_VERIFY2(window.findChild<QPlainTextEdit*>(names::kLog), "the first lines made no log box");
+    WAIT_VERIFY2(window.findChild<QPlainTextEdit*>(object_name(names::kLog)), "the first lines made no log box");
     auto* log = find_control<QPlainTextEdit>(window, names::kLog);
     WAIT_COMPARE(log->toPlainText().count(u'\n'), kWorkers * kLines);
     const QStringList lines = log->toPlainText().split('\n');
@@ -235,7 +236,7 @@ void ControlsMirrorTest::eachBatchOfLogLinesAddsOnlyNewLines()
     MainWindow window(workers, lookups);
     auto controls = window.controls();
     std::thread([controls] { controls->append_to_log("first\r\n"); }).join();
-    WAIT_VERIFY2(window.findChild<QPlainTextEdit*>(names::kLog), "the first line made no log box");
+    WAIT_VERIFY2(window.findChild<QPlainTextEdit*>(object_name(names::kLog)), "the first line made no log box");
     auto* log = find_control<QPlainTextEdit>(window, names::kLog);
     WAIT_COMPARE(log->toPlainText(), QStringLiteral("first\n"));
     std::thread([controls] {

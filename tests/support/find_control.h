@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "layout/control_layout.h"
+
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
@@ -16,4 +18,12 @@ Control* find_control(const QObject& window, const QString& name)
     if (found == nullptr)
         qFatal("no control %s of the kind asked for", qPrintable(name));
     return found;
+}
+
+// The control a layout entry names.
+template <typename Control>
+Control* find_control(const QObject& window, const layout::Control& entry)
+{
+    return find_control<Control>(
+        window, QString::fromUtf8(entry.name.data(), static_cast<qsizetype>(entry.name.size())));
 }

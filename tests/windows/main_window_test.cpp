@@ -4,13 +4,14 @@
 
 #include "desktop/text_codec.h"
 #include "find_control.h"
+#include "layout/main_window_layout.h"
 #include "mirror/controls_mirror.h"
 #include "net/host_lookups.h"
 #include "probe/ping_workers.h"
 #include "probe/probe_texts.h"
 #include "qt_test_support.h"
 #include "shown_text.h"
-#include "windows/main_window_names.h"
+#include "windows/window_layout.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -21,7 +22,7 @@
 #include <QScrollBar>
 #include <QtTest>
 
-namespace names = main_window_names;
+namespace names = main_layout;
 
 // The main window as the user meets it, on the offscreen platform (where the
 // window has no frame, so outer and client sizes agree).
@@ -46,15 +47,15 @@ void MainWindowTest::startsInItsLayout_data()
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("site button") << names::kSiteButton << QRect(104, 88, 112, 24) << "检测网站存活";
-    QTest::newRow("front display") << names::kFrontBox << QRect(250, 93, 68, 16) << "前端显示";
-    QTest::newRow("continuous ping") << names::kContinuousBox << QRect(4, 93, 72, 16) << "持续PING";
-    QTest::newRow("status") << names::kStatus << QRect(8, 69, 304, 24)
+    QTest::newRow("site button") << object_name(names::kSiteButton) << QRect(104, 88, 112, 24) << "检测网站存活";
+    QTest::newRow("front display") << object_name(names::kFrontBox) << QRect(250, 93, 68, 16) << "前端显示";
+    QTest::newRow("continuous ping") << object_name(names::kContinuousBox) << QRect(4, 93, 72, 16) << "持续PING";
+    QTest::newRow("status") << object_name(names::kStatus) << QRect(8, 69, 304, 24)
                             << "编辑框内容必须为\"IP:端口\"格式 如:\"192.168.1.1:80\"";
-    QTest::newRow("ping button") << names::kPingButton << QRect(256, 45, 50, 25) << "PING";
-    QTest::newRow("target") << names::kTarget << QRect(72, 45, 176, 24) << "www.example.com:80";
-    QTest::newRow("target label") << names::kTargetLabel << QRect(8, 45, 56, 24) << "IP:端口";
-    QTest::newRow("banner") << names::kBanner << QRect(-1, 1, 320, 37) << "";
+    QTest::newRow("ping button") << object_name(names::kPingButton) << QRect(256, 45, 50, 25) << "PING";
+    QTest::newRow("target") << object_name(names::kTarget) << QRect(72, 45, 176, 24) << "www.example.com:80";
+    QTest::newRow("target label") << object_name(names::kTargetLabel) << QRect(8, 45, 56, 24) << "IP:端口";
+    QTest::newRow("banner") << object_name(names::kBanner) << QRect(-1, 1, 320, 37) << "";
 }
 
 void MainWindowTest::startsInItsLayout()
@@ -133,7 +134,8 @@ void MainWindowTest::logIsOutOfViewInSingleModeAndKeepsItsLines()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* box = find_control<QCheckBox>(window, names::kContinuousBox);
-    QVERIFY2(!window.findChild<QPlainTextEdit*>(names::kLog), "the log was made before anything needed it");
+    QVERIFY2(
+        !window.findChild<QPlainTextEdit*>(object_name(names::kLog)), "the log was made before anything needed it");
 
     // Lines that reach the log while it is out of view, more than it shows.
     QStringList written;
@@ -141,7 +143,7 @@ void MainWindowTest::logIsOutOfViewInSingleModeAndKeepsItsLines()
         written << QStringLiteral("第%1行").arg(i);
         window.controls()->append_to_log(to_text(written.last() + QStringLiteral("\r\n")));
     }
-    WAIT_VERIFY2(window.findChild<QPlainTextEdit*>(names::kLog), "the lines made no log box");
+    WAIT_VERIFY2(window.findChild<QPlainTextEdit*>(object_name(names::kLog)), "the lines made no log box");
     auto* log = find_control<QPlainTextEdit>(window, names::kLog);
     QVERIFY2(!log->isVisible(), "no frame height can bring the log into view in single mode");
     auto held = [log] { return log->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts); };
@@ -182,10 +184,11 @@ void MainWindowTest::escapeClosesFromAnyControl_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("continuous");
-    for (const char* name :
-         {names::kTarget, names::kPingButton, names::kContinuousBox, names::kSiteButton, names::kFrontBox})
-        QTest::newRow(name) << QString::fromUtf8(name) << false;
-    QTest::newRow(names::kLog) << QString::fromUtf8(names::kLog) << true; // the log, in view in continuous mode
+    for (const layout::Control* entry :
+         {&names::kTarget, &names::kPingButton, &names::kContinuousBox, &names::kSiteButton, &names::kFrontBox})
+        QTest::addRow("%s", qPrintable(object_name(*entry))) << object_name(*entry) << false;
+    QTest::addRow("%s", qPrintable(object_name(names::kLog)))
+        << object_name(names::kLog) << true; // the log, in view in continuous mode
 }
 
 void MainWindowTest::escapeClosesFromAnyControl()

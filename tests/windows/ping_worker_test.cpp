@@ -5,13 +5,14 @@
 #include "find_control.h"
 #include "full_backlog_listener.h"
 #include "hang_watchdog.h"
+#include "layout/main_window_layout.h"
 #include "mirror/controls_mirror.h"
 #include "net/host_lookups.h"
 #include "probe/ping_workers.h"
 #include "probe/probe_texts.h"
 #include "qt_test_support.h"
 #include "windows/main_window.h"
-#include "windows/main_window_names.h"
+#include "windows/window_layout.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -21,7 +22,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-namespace names = main_window_names;
+namespace names = main_layout;
 
 // Clicks on the PING button start real workers that probe a loopback
 // listener and report through the window's controls.
@@ -63,7 +64,7 @@ void PingWorkerTest::singleProbeShowsItsOutcome()
     if (listening)
         QVERIFY2(status->text().endsWith(QStringLiteral("Ms")), qPrintable(status->text()));
     QCOMPARE(find_control<QPushButton>(window, names::kPingButton)->text(), QStringLiteral("PING"));
-    const auto* log = window.findChild<QPlainTextEdit*>(names::kLog);
+    const auto* log = window.findChild<QPlainTextEdit*>(object_name(names::kLog));
     QVERIFY2(log == nullptr || log->toPlainText().isEmpty(), "a single PING wrote to the log");
 }
 

@@ -7,6 +7,8 @@
 #include "find_control.h"
 #include "full_backlog_listener.h"
 #include "gbk_from_utf8.h"
+#include "layout/main_window_layout.h"
+#include "layout/site_window_layout.h"
 #include "net/host_lookups.h"
 #include "probe/ping_workers.h"
 #include "qt_test_support.h"
@@ -15,11 +17,9 @@
 #include "sitecheck/reply_verdict.h"
 #include "sitecheck/site_request.h"
 #include "siteclient/message_presenter.h"
-#include "windows/layout_texts.h"
 #include "windows/main_window.h"
-#include "windows/main_window_names.h"
-#include "windows/site_window_names.h"
 #include "windows/site_window_opener.h"
+#include "windows/window_layout.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -30,8 +30,8 @@
 
 namespace {
 
-namespace main_names = main_window_names;
-namespace site_names = site_window_names;
+namespace main_names = main_layout;
+namespace site_names = site_layout;
 
 class RecordingOpener final : public UrlOpener {
 public:
@@ -82,12 +82,14 @@ void SiteWindowTest::opensInItsLayout_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("pixelSize");
 
-    QTest::newRow("speed test") << site_names::kSpeedTestButton << QRect(120, 208, 144, 48) << "查网站延迟时间" << 12;
-    QTest::newRow("site label") << site_names::kSiteLabel << QRect(8, 32, 72, 40) << "检测站点：" << 16;
-    QTest::newRow("note") << site_names::kNote << QRect(8, 136, 370, 64)
+    QTest::newRow("speed test") << object_name(site_names::kSpeedTestButton) << QRect(120, 208, 144, 48)
+                                << "查网站延迟时间" << 12;
+    QTest::newRow("site label") << object_name(site_names::kSiteLabel) << QRect(8, 32, 72, 40) << "检测站点：" << 16;
+    QTest::newRow("note") << object_name(site_names::kNote) << QRect(8, 136, 370, 64)
                           << "注：\r\n\r\n 本程序原理为GET发送数据，判断返回的数据\r\n\r\n " << 14;
-    QTest::newRow("check") << site_names::kCheckButton << QRect(80, 88, 224, 40) << "检测站点是否存活" << 12;
-    QTest::newRow("address") << site_names::kAddress << QRect(80, 32, 264, 40) << "" << 21;
+    QTest::newRow("check") << object_name(site_names::kCheckButton) << QRect(80, 88, 224, 40) << "检测站点是否存活"
+                           << 12;
+    QTest::newRow("address") << object_name(site_names::kAddress) << QRect(80, 32, 264, 40) << "" << 21;
 }
 
 void SiteWindowTest::opensInItsLayout()
@@ -228,8 +230,9 @@ void SiteWindowTest::speedTestHandsTheTypedAddressOn()
 void SiteWindowTest::escapeClosesFromAnyControl_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char* name : {site_names::kAddress, site_names::kCheckButton, site_names::kSpeedTestButton})
-        QTest::newRow(name) << QString::fromUtf8(name);
+    for (const layout::Control* entry :
+         {&site_names::kAddress, &site_names::kCheckButton, &site_names::kSpeedTestButton})
+        QTest::addRow("%s", qPrintable(object_name(*entry))) << object_name(*entry);
 }
 
 void SiteWindowTest::escapeClosesFromAnyControl()

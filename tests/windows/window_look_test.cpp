@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 
 #include "find_control.h"
+#include "layout/main_window_layout.h"
+#include "layout/site_window_layout.h"
 #include "look_checks.h"
 #include "net/host_lookups.h"
 #include "probe/ping_workers.h"
 #include "silent_site_devices.h"
 #include "windows/main_window.h"
-#include "windows/main_window_names.h"
 #include "windows/site_window.h"
-#include "windows/site_window_names.h"
 #include "windows/window_layout.h"
 
 #include <QApplication>
@@ -268,12 +268,12 @@ void WindowLookTest::everyTextStandsOutFromItsBackground()
     const auto shown = open_window(window);
     QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
     if (window == Window::Main) // the log box is made when continuous mode first shows it
-        QTest::mouseClick(find_control<QCheckBox>(*shown, main_window_names::kContinuousBox), Qt::LeftButton);
+        QTest::mouseClick(find_control<QCheckBox>(*shown, main_layout::kContinuousBox), Qt::LeftButton);
 
     int measured = 0;
     for (const QWidget* control : shown->findChildren<QWidget*>()) {
         // The note's cyan is the layout's own colour, not black or the system's.
-        if (window == Window::Site && control->objectName() == QString::fromUtf8(site_window_names::kNote))
+        if (window == Window::Site && control->objectName() == object_name(site_layout::kNote))
             continue;
         const auto colours = text_colours(*shown, control);
         if (!colours)
@@ -290,8 +290,8 @@ void WindowLookTest::borderedLabelsDrawFromTheirBorder_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("fromTheTop");
 
-    QTest::newRow("site label, left and centred") << site_window_names::kSiteLabel << false;
-    QTest::newRow("note, from the top-left corner") << site_window_names::kNote << true;
+    QTest::newRow("site label, left and centred") << object_name(site_layout::kSiteLabel) << false;
+    QTest::newRow("note, from the top-left corner") << object_name(site_layout::kNote) << true;
 }
 
 // Read in device pixels from the label as drawn: the first ink of its text
