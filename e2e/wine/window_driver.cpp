@@ -155,6 +155,20 @@ HWND wait_for_window(Search search, DWORD timeout_ms)
     }
 }
 
+// Which program made the window: proves that what runs is what a test started.
+std::wstring image_of(DWORD pid)
+{
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process)
+        return {};
+    wchar_t path[MAX_PATH] = {};
+    DWORD size = MAX_PATH;
+    if (!QueryFullProcessImageNameW(process, 0, path, &size))
+        size = 0;
+    CloseHandle(process);
+    return std::wstring(path, size);
+}
+
 std::string describe_window(HWND window)
 {
     if (!IsWindow(window))
@@ -169,10 +183,11 @@ std::string describe_window(HWND window)
     GetWindowThreadProcessId(window, &pid);
     auto style = static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_STYLE));
     auto exstyle = static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_EXSTYLE));
-    return "{\"exists\":true,\"hwnd\":" + handle_text(window) + ",\"pid\":" + std::to_string(pid) + ",\"caption\":"
-        + json_string(window_text(window)) + ",\"class\":" + json_string(class_name(window)) + ",\"rect\":"
-        + json_rect(outer) + ",\"client\":" + json_rect(client) + ",\"client_origin\":[" + std::to_string(origin.x)
-        + "," + std::to_string(origin.y) + "],\"work\":" + json_rect(work) + ",\"style\":" + std::to_string(style)
+    return "{\"exists\":true,\"hwnd\":" + handle_text(window) + ",\"pid\":" + std::to_string(pid)
+        + ",\"image\":" + json_string(image_of(pid)) + ",\"caption\":" + json_string(window_text(window))
+        + ",\"class\":" + json_string(class_name(window)) + ",\"rect\":" + json_rect(outer)
+        + ",\"client\":" + json_rect(client) + ",\"client_origin\":[" + std::to_string(origin.x) + ","
+        + std::to_string(origin.y) + "],\"work\":" + json_rect(work) + ",\"style\":" + std::to_string(style)
         + ",\"exstyle\":" + std::to_string(exstyle) + ",\"visible\":" + (IsWindowVisible(window) ? "true" : "false")
         + ",\"topmost\":" + ((exstyle & WS_EX_TOPMOST) ? "true" : "false")
         + ",\"foreground\":" + (GetForegroundWindow() == window ? "true" : "false") + "}";
