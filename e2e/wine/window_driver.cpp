@@ -319,6 +319,14 @@ std::string run(const std::vector<std::string>& f)
     }
     if (command == "click") {
         HWND button = handle_from(arg(1));
+        // A user cannot click into a window that a modal box still holds
+        // disabled: its owner is enabled again only after the box is gone.
+        DWORD start = GetTickCount();
+        auto clickable = [&] { return IsWindowEnabled(button) && IsWindowEnabled(GetAncestor(button, GA_ROOT)); };
+        while (!clickable() && GetTickCount() - start < kAnswerMs)
+            Sleep(20);
+        if (!clickable())
+            return error("the button or its window stays disabled");
         if (arg(2) == "send") {
             DWORD_PTR result = 0;
             if (!SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, kAnswerMs, &result))
