@@ -9,7 +9,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e", "wine"))
-from wine_desktop import Driver, WineDesktop, wait_until  # noqa: E402
+from wine_desktop import WineDesktop, wait_until  # noqa: E402
 
 import pixels  # noqa: E402
 from kelvane_exe import KelvaneExe  # noqa: E402
@@ -29,8 +29,8 @@ def main():
     exe, driver_exe, out = sys.argv[1:4]
     os.makedirs(out, exist_ok=True)
     listener = AcceptAndCloseListener()
-    desktop = WineDesktop()
-    driver = Driver(desktop, driver_exe)
+    desktop = WineDesktop(driver_exe)
+    driver = desktop.driver
     try:
         app = KelvaneExe(desktop, driver, exe=exe)
         continuous = app.control_at(app.hwnd, 4, 93)["hwnd"]
@@ -51,7 +51,6 @@ def main():
         grab(desktop, driver, site["hwnd"], os.path.join(out, "windows-site-window.png"))
         app.kill()
     finally:
-        driver.close()
         desktop.close()
         listener.close()
 

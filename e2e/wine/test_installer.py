@@ -9,7 +9,7 @@ import subprocess
 import time
 import unittest
 
-from wine_desktop import VK_ESCAPE, Driver, WineDesktop, wait_until  # noqa: I100 (sets sys.path)
+from wine_desktop import VK_ESCAPE, WineDesktop, end_on_signals, wait_until  # noqa: I100 (sets sys.path)
 
 from harness import main, watch
 from kelvane_exe import WINDOW_DRIVER, KelvaneExe
@@ -21,10 +21,9 @@ UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kelva
 
 class InstallerTest(unittest.TestCase):
     def setUp(self):
-        self.desktop = WineDesktop()
+        self.desktop = WineDesktop(WINDOW_DRIVER)
         self.addCleanup(self.desktop.close)
-        self.driver = Driver(self.desktop, WINDOW_DRIVER)
-        self.addCleanup(self.driver.close)
+        self.driver = self.desktop.driver
         drive_c = os.path.join(self.desktop.prefix, "drive_c")
         self.folder = os.path.join(drive_c, "Program Files", "Kelvane")
         self.shortcut = os.path.join(drive_c, "ProgramData", "Microsoft", "Windows", "Start Menu", "Programs",
@@ -65,8 +64,16 @@ class InstallerTest(unittest.TestCase):
         self.assertFalse(os.path.exists(self.shortcut), "the Start-menu entry removed")
         self.assertIsNone(self.desktop.registry_value(UNINSTALL_KEY, "DisplayName"), "the Apps & features entry")
 
+        # The desktop ends with everything it started, and leaves nothing.
+        prefix = self.desktop.prefix
+        self.assertTrue(self.desktop.wine_processes(), "the Wine processes of the prefix are found")
+        self.desktop.close()
+        self.assertEqual(self.desktop.wine_processes(), [], "no Wine process of the prefix left")
+        self.assertFalse(os.path.exists(prefix), "the prefix removed")
+
 
 if __name__ == "__main__":
+    end_on_signals()
     if not os.path.isfile(INSTALLER):
         print(f"test_installer: no installer at {INSTALLER!r} (scripts/package windows makes it)", file=sys.stderr)
         sys.exit(77)

@@ -13,7 +13,7 @@ import tempfile
 import time
 import unittest
 
-from wine_desktop import VK_ESCAPE, VK_RETURN, Driver, WineDesktop, wait_until  # noqa: I100 (sets sys.path)
+from wine_desktop import VK_ESCAPE, VK_RETURN, WineDesktop, end_on_signals, wait_until  # noqa: I100 (sets sys.path)
 
 from harness import add_black_hole, main, run_inside_network_namespace, watch
 from kelvane_exe import BOX_CAPTION, WINDOW_DRIVER, KelvaneExe
@@ -53,12 +53,11 @@ def setUpModule():
         conf.write(NGINX_CONF.format(dir=nginx_dir))
     subprocess.run(["nginx", "-p", nginx_dir, "-c", "nginx.conf"], check=True)
     add_black_hole(os.environ["KELVANE_NETNS"] + "-hole", BLACK_HOLE, "wh")
-    desktop = WineDesktop()
-    driver = Driver(desktop, WINDOW_DRIVER)
+    desktop = WineDesktop(WINDOW_DRIVER)
+    driver = desktop.driver
 
 
 def tearDownModule():
-    driver.close()
     desktop.close()
     with open(os.path.join(nginx_dir, "nginx.pid")) as pid:
         os.kill(int(pid.read()), 15)
@@ -280,5 +279,6 @@ class SiteWindowTest(WineTestCase):
 
 
 if __name__ == "__main__":
+    end_on_signals()
     run_inside_network_namespace()
     main()

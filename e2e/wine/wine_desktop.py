@@ -8,8 +8,10 @@ start fails half-way).
 The Windows programs are driven with window_driver.exe, which runs in the
 same prefix and reads windows as another process on Windows would."""
 
+import atexit
 import json
 import os
+import signal
 import subprocess
 import sys
 import threading
@@ -41,12 +43,27 @@ def registry_file(browser):
     return "\r\n".join(lines).encode("utf-16")
 
 
-class WineDesktop(Session):
-    """Session on Xvfb with openbox, and a fresh Wine prefix in its folder."""
+def end_on_signals():
+    """SIGTERM, SIGHUP and SIGINT end the test by SystemExit, so that the
+    desktops still open are closed on the way out (atexit)."""
+    for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        signal.signal(number, lambda received, _: sys.exit(128 + received))
 
-    def __init__(self):
+
+class WineDesktop(Session):
+    """Session on Xvfb with openbox, a fresh Wine prefix in its folder, and
+    window_driver.exe running in it (self.driver).
+
+    The driver holds the prefix's one wineserver for the run: not started
+    persistent, the server ends on its own a few seconds after its last
+    program, so that a test killed outright leaves no Wine process behind
+    (the driver ends when its input closes)."""
+
+    def __init__(self, driver_exe):
         super().__init__(wm="openbox")
-        self.server_started = False
+        self.driver = None
+        self.closed = False
+        atexit.register(self.close)
         try:
             began = time.monotonic()
             self.prefix = os.path.join(self.tmp, "prefix")
@@ -58,16 +75,16 @@ class WineDesktop(Session):
                 script.write(f'#!/bin/sh\nprintf "%s\\n" "$@" >> {self.opened_log}\n')
             os.chmod(browser, 0o755)
             self._wine(["wineboot", "-i"], "wineboot could not make the prefix", timeout=300)
-            # One wineserver for the whole run: else each program that finds
-            # none running starts the prefix's services again.
+            # The boot's session ends first, so that the prefix is written
+            # out whole.
             subprocess.run(["wineserver", "-w"], env=self.env, timeout=120, check=True)
-            subprocess.run(["wineserver", "-p"], env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL, check=True)
-            self.server_started = True
             settings = os.path.join(self.tmp, "settings.reg")
             with open(settings, "wb") as reg:
                 reg.write(registry_file(browser))
+            # regedit starts the run's session, whose services keep the
+            # output of the program that started them: not the driver's pipe.
             self._wine(["wine", "regedit", "/S", settings], "regedit could not import the settings")
+            self.driver = Driver(self, driver_exe)
             self.prefix_seconds = time.monotonic() - began
             print(f"Wine prefix made in {self.prefix_seconds:.1f} s", file=sys.stderr, flush=True)
         except BaseException:
@@ -109,8 +126,26 @@ class WineDesktop(Session):
         with open(self.opened_log, encoding="utf-8", errors="replace") as lines:
             return lines.read().splitlines()
 
+    def wine_processes(self):
+        """The processes that run in this desktop's prefix."""
+        mark = f"WINEPREFIX={self.prefix}".encode()
+        found = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/environ", "rb") as environ:
+                    if mark in environ.read().split(b"\0"):
+                        found.append(int(pid))
+            except OSError:
+                pass
+        return found
+
     def close(self):
-        if getattr(self, "server_started", False) or os.path.isdir(getattr(self, "prefix", "")):
+        if self.closed:
+            return
+        self.closed = True
+        if self.driver is not None:
+            self.driver.close()
+        if os.path.isdir(getattr(self, "prefix", "")):
             # Ends every Wine process of the prefix with its server.
             subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL, check=False)
             try:
@@ -128,6 +163,8 @@ class Driver:
         self.proc = subprocess.Popen(["wine", exe], env=desktop.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=subprocess.DEVNULL)
         self._lock = threading.Lock()
+        # Its answer to nothing: it runs, and the session's services are up.
+        self.ask("window", 0)
 
     def ask(self, *fields, timeout=120):
         line = "\t".join(str(field) for field in fields) + "\n"
