@@ -9,7 +9,7 @@
 #include "bench_exit.h"
 #include "continuous_window.h"
 #include "counting_controls.h"
-#include "handover/controls_mirror.h"
+#include "mirror/controls_mirror.h"
 #include "probe/ping_workers.h"
 #include "probe/probe_texts.h"
 #include "single_probe_controls.h"

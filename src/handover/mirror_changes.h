@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "mirror/mirror_notifier.h"
+
 #include <QObject>
 
 #include <atomic>
@@ -13,16 +15,14 @@ class ThreadWake;
 // window's thread, from its event loop, and carry nothing: the window's slots
 // take the latest values from the mirror. A child of the window, so that it
 // dies with it while workers that outlive the window still hold the mirror.
-class MirrorChanges final : public QObject {
+class MirrorChanges final : public QObject, public MirrorNotifier {
     Q_OBJECT
 
 public:
-    enum Change : unsigned { Caption = 1U << 0, Status = 1U << 1, Log = 1U << 2 };
-
     explicit MirrorChanges(QObject* parent = nullptr);
 
     // Any thread, while this object lives (the mirror's lock sees to it).
-    void tell(Change change);
+    void tell(Change change) override;
 
 signals:
     void captionChanged();

@@ -4,8 +4,8 @@
 
 #include "desktop/outer_size.h"
 #include "desktop/text_codec.h"
-#include "handover/controls_mirror.h"
 #include "handover/mirror_changes.h"
+#include "mirror/controls_mirror.h"
 #include "probe/ping_run.h"
 #include "probe/ping_workers.h"
 #include "probe/probe_texts.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "handover/controls_mirror.h"
+#include "mirror/controls_mirror.h"
 
 #include "desktop/text_codec.h"
 #include "find_control.h"

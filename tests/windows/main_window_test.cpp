@@ -4,7 +4,7 @@
 
 #include "desktop/text_codec.h"
 #include "find_control.h"
-#include "handover/controls_mirror.h"
+#include "mirror/controls_mirror.h"
 #include "net/host_lookups.h"
 #include "probe/ping_workers.h"
 #include "probe/probe_texts.h"

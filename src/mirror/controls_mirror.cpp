@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
 
-#include "handover/controls_mirror.h"
+#include "mirror/controls_mirror.h"
 
-#include "handover/mirror_changes.h"
-
-ControlsMirror::ControlsMirror(MirrorChanges* changes, const Text& target, const Text& caption)
+ControlsMirror::ControlsMirror(MirrorNotifier* changes, const Text& target, const Text& caption)
     : changes_(changes), target_(target), caption_(caption)
 {
 }
@@ -23,8 +21,8 @@ void ControlsMirror::detach()
 }
 
 // Told under the mutex: detach() takes it before the window and its
-// MirrorChanges die.
-void ControlsMirror::signal_once(bool& signalled, MirrorChanges::Change change)
+// notifier die.
+void ControlsMirror::signal_once(bool& signalled, MirrorNotifier::Change change)
 {
     if (signalled || changes_ == nullptr)
         return;
@@ -64,7 +62,7 @@ void ControlsMirror::set_caption(const Text& caption)
 {
     Lock lock(mutex_);
     caption_ = caption;
-    signal_once(caption_signalled_, MirrorChanges::Caption);
+    signal_once(caption_signalled_, MirrorNotifier::Caption);
 }
 
 Text ControlsMirror::target_text()
@@ -78,7 +76,7 @@ Text ControlsMirror::update_caption(const CaptionRule& next)
     Lock lock(mutex_);
     const Text read = apply_caption_rule(caption_, next);
     if (caption_ != read)
-        signal_once(caption_signalled_, MirrorChanges::Caption);
+        signal_once(caption_signalled_, MirrorNotifier::Caption);
     return read;
 }
 
@@ -92,7 +90,7 @@ void ControlsMirror::set_status(const Text& status)
 {
     Lock lock(mutex_);
     status_ = status;
-    signal_once(status_signalled_, MirrorChanges::Status);
+    signal_once(status_signalled_, MirrorNotifier::Status);
 }
 
 void ControlsMirror::append_to_log(const Text& line)
@@ -101,5 +99,5 @@ void ControlsMirror::append_to_log(const Text& line)
     if (changes_ == nullptr)
         return; // no window left to show it
     unshown_log_.push_back(line);
-    signal_once(log_signalled_, MirrorChanges::Log);
+    signal_once(log_signalled_, MirrorNotifier::Log);
 }

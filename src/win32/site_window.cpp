@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: MIT
+
+#include "win32/site_window.h"
+
+#include "layout/message_box_layout.h"
+#include "layout/site_window_layout.h"
+#include "net/host_lookups.h"
+#include "net/pending_connect.h"
+#include "sitecheck/reply_verdict.h"
+#include "sitecheck/site_request.h"
+#include "sitecheck/speed_test.h"
+#include "win32/control_ids.h"
+#include "win32/control_text.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+
+namespace {
+
+constexpr std::int32_t kSitePort = 80;
+
+bool is(int id, const layout::Control& control)
+{
+    return control_id(site_layout::kWindow, control.name) == id;
+}
+
+} // namespace
+
+// The lookup thread's answer, handed to the UI thread under a lock and
+// announced by a posted message; once the window has gone, nothing is posted.
+struct SiteWindow::LookupAnswer {
+    std::mutex mutex;
+    HWND window;
+    unsigned check;
+    Text address;
+
+    void deliver(const Text& found)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        address = found;
+        if (window != nullptr)
+            PostMessageW(window, kLookupDone, check, 0);
+    }
+
+    Text take()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return address;
+    }
+
+    void forget()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        window = nullptr;
+    }
+};
+
+void SiteWindowSlot::open()
+{
+    if (window_ != nullptr) {
+        if (IsIconic(window_))
+            ShowWindow(window_, SW_RESTORE);
+        else
+            SetForegroundWindow(window_);
+        return;
+    }
+    auto* window = new SiteWindow(*this);
+    if (!window->create(L"KelvaneSiteWindow")) {
+        delete window;
+        return;
+    }
+    window_ = window->hwnd();
+    window->show();
+}
+
+SiteWindow::SiteWindow(SiteWindowSlot& slot) : FixedWindow(site_layout::kWindow, slot.windows_), slot_(slot) {}
+
+SiteWindow::~SiteWindow()
+{
+    drop_step();
+}
+
+LRESULT SiteWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == kLookupDone) {
+        on_lookup_done(static_cast<unsigned>(wparam));
+        return 0;
+    }
+    if (message == kSocketEvent) {
+        on_socket_event(static_cast<std::uintptr_t>(wparam), WSAGETSELECTEVENT(lparam), WSAGETSELECTERROR(lparam));
+        return 0;
+    }
+    return FixedWindow::handle(message, wparam, lparam);
+}
+
+void SiteWindow::on_command(int id, int code)
+{
+    if (code != BN_CLICKED)
+        return;
+    if (is(id, site_layout::kCheckButton))
+        on_check_site_click();
+    else if (is(id, site_layout::kSpeedTestButton))
+        on_speed_test_click();
+}
+
+void SiteWindow::on_destroy()
+{
+    drop_step();
+    slot_.window_ = nullptr;
+}
+
+// A click drops the check under way silently and starts a new one.
+void SiteWindow::on_check_site_click()
+{
+    drop_step();
+    const SiteRequest site = build_site_request(window_text(controls_.find(site_layout::kAddress.name)));
+    if (site.host.empty()) {
+        tell(kSiteUnreachableText);
+        return;
+    }
+    request_ = site.request;
+    lookup_ = std::make_shared<LookupAnswer>();
+    lookup_->window = hwnd();
+    lookup_->check = ++check_;
+    step_ = Step::looking_up;
+    auto answer = lookup_;
+    if (!slot_.lookups_.start(site.host, [answer](const Text& address) { answer->deliver(address); })) {
+        drop_step();
+        tell(kSiteUnreachableText);
+    }
+}
+
+void SiteWindow::on_lookup_done(unsigned check)
+{
+    if (step_ != Step::looking_up || check != check_)
+        return; // an answer for a check since dropped
+    const Text address = lookup_->take();
+    drop_step();
+    if (address.empty()) {
+        tell(kSiteUnreachableText);
+        return;
+    }
+    connect_ = std::make_unique<PendingConnect>(address, kSitePort);
+    switch (connect_->state()) {
+    case PendingConnect::State::failed:
+        drop_step();
+        tell(kSiteUnreachableText);
+        return;
+    case PendingConnect::State::connected:
+        await_reply();
+        return;
+    case PendingConnect::State::connecting:
+        step_ = Step::connecting;
+        // FD_WRITE as well: a connect that settled before this call is told by it.
+        if (WSAAsyncSelect(static_cast<SOCKET>(connect_->socket()), hwnd(), kSocketEvent, FD_CONNECT | FD_WRITE) != 0) {
+            drop_step();
+            tell(kSiteUnreachableText);
+        }
+        return;
+    }
+}
+
+void SiteWindow::on_socket_event(std::uintptr_t socket, unsigned event, unsigned error)
+{
+    if (step_ == Step::connecting && connect_ != nullptr && socket == static_cast<std::uintptr_t>(connect_->socket())
+        && (event == FD_CONNECT || event == FD_WRITE)) {
+        if (error != 0 || connect_->settle() != PendingConnect::State::connected) {
+            drop_step();
+            tell(kSiteUnreachableText);
+            return;
+        }
+        await_reply();
+        return;
+    }
+    if (step_ == Step::awaiting_reply && has_socket_ && socket == socket_ && event == FD_READ)
+        on_site_reply();
+    // The peer's closing has no handler: the socket waits for the next click.
+}
+
+// Connected: the request goes out, and the reply comes as FD_READ.
+void SiteWindow::await_reply()
+{
+    socket_ = static_cast<std::uintptr_t>(connect_->release());
+    connect_.reset();
+    has_socket_ = true;
+    step_ = Step::awaiting_reply;
+    const auto socket = static_cast<SOCKET>(socket_);
+    WSAAsyncSelect(socket, hwnd(), kSocketEvent, FD_READ | FD_CLOSE);
+    // A send that fails shows nothing: no verdict comes unless data does.
+    std::size_t sent = 0;
+    while (sent < request_.size()) {
+        const int chunk = static_cast<int>(std::min<std::size_t>(request_.size() - sent, 1 << 16));
+        const int written = send(socket, request_.data() + sent, chunk, 0);
+        if (written <= 0)
+            break;
+        sent += static_cast<std::size_t>(written);
+    }
+}
+
+void SiteWindow::on_site_reply()
+{
+    const auto socket = static_cast<SOCKET>(socket_);
+    std::string data;
+    char piece[1024];
+    while (data.size() < kMaxReplyRead) {
+        const int got = recv(socket, piece, sizeof piece, 0);
+        if (got <= 0)
+            break;
+        data.append(piece, static_cast<std::size_t>(got));
+    }
+    if (data.empty())
+        return;  // a notification that yields nothing raises nothing
+    drop_step(); // before the verdict: no second one from this connection
+    tell(site_verdict(data));
+}
+
+void SiteWindow::on_speed_test_click()
+{
+    const std::wstring url = to_wide(speed_test_url(window_text(controls_.find(site_layout::kAddress.name))));
+    ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+// Task-modal: every window of this thread waits for the box, and socket
+// notifications still come meanwhile.
+void SiteWindow::tell(const Text& message)
+{
+    MessageBoxW(nullptr, to_wide(message).c_str(), to_wide(layout::text_of(layout::kMessageCaption)).c_str(),
+                MB_OK | MB_TASKMODAL);
+}
+
+void SiteWindow::drop_step()
+{
+    if (lookup_ != nullptr)
+        lookup_->forget();
+    lookup_.reset();
+    connect_.reset();
+    if (has_socket_) {
+        const auto socket = static_cast<SOCKET>(socket_);
+        WSAAsyncSelect(socket, hwnd(), 0, 0);
+        closesocket(socket);
+        has_socket_ = false;
+    }
+    step_ = Step::idle;
+}

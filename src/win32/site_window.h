@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "text/gbk_text.h"
+#include "win32/fixed_window.h"
+
+#include <cstdint>
+#include <memory>
+
+class HostLookups;
+class PendingConnect;
+class SiteWindow;
+
+// The one site window of the program, if open: opened by the main window's
+// site button, restored or activated when it is open already.
+class SiteWindowSlot {
+public:
+    SiteWindowSlot(HostLookups& lookups, OpenWindows& windows) : lookups_(lookups), windows_(windows) {}
+
+    void open();
+    HWND window() const { return window_; }
+
+private:
+    friend class SiteWindow;
+    HostLookups& lookups_;
+    OpenWindows& windows_;
+    HWND window_ = nullptr;
+};
+
+// The site window: checks whether a web site answers on port 80, and opens
+// the speed-test page for its address. The check runs on the UI thread,
+// driven by messages: the lookup's answer is posted by its thread, and the
+// connect and the reply come as socket notifications (WSAAsyncSelect).
+class SiteWindow final : public FixedWindow {
+public:
+    static constexpr UINT kLookupDone = WM_APP + 2;
+    static constexpr UINT kSocketEvent = WM_APP + 3;
+
+    // Most bytes a verdict is judged on: a peer that floods fills no more.
+    static constexpr std::size_t kMaxReplyRead = std::size_t{1} << 20;
+
+private:
+    friend class SiteWindowSlot;
+    SiteWindow(SiteWindowSlot& slot);
+    ~SiteWindow() override;
+
+    LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
+    void on_command(int id, int code) override;
+    void on_destroy() override;
+
+    // Where the check under way stands; each step holds what it waits on.
+    enum class Step { idle, looking_up, connecting, awaiting_reply };
+    struct LookupAnswer;
+
+    void on_check_site_click();
+    void on_speed_test_click();
+    void on_lookup_done(unsigned check);
+    void on_socket_event(std::uintptr_t socket, unsigned event, unsigned error);
+    void await_reply();
+    void on_site_reply();
+    void tell(const Text& message);
+    void drop_step();
+
+    SiteWindowSlot& slot_;
+    Step step_ = Step::idle;
+    unsigned check_ = 0; // counts checks, so that an answer for an older one is known
+    Text request_;
+    std::shared_ptr<LookupAnswer> lookup_;    // looking_up
+    std::unique_ptr<PendingConnect> connect_; // connecting
+    std::uintptr_t socket_ = 0;               // awaiting_reply
+    bool has_socket_ = false;
+};

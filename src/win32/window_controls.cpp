@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: MIT
+
+#include "win32/window_controls.h"
+
+#include "win32/control_ids.h"
+#include "win32/control_text.h"
+#include "win32/creation_order.h"
+#include "win32/dpi_geometry.h"
+
+#include <cwchar>
+
+namespace {
+
+using layout::Kind;
+
+struct ControlClass {
+    const wchar_t* name;
+    DWORD style;
+};
+
+ControlClass class_of(const layout::Control& control)
+{
+    constexpr DWORD tab_stop = WS_TABSTOP;
+    switch (control.kind) {
+    case Kind::picture:
+        return {L"STATIC", SS_LEFT};
+    case Kind::label: {
+        // SS_CENTERIMAGE centres a single line down the label.
+        DWORD style = SS_NOPREFIX | (control.wraps ? SS_LEFT : SS_LEFTNOWORDWRAP | SS_CENTERIMAGE);
+        if (control.bordered)
+            style |= WS_BORDER;
+        return {L"STATIC", style};
+    }
+    case Kind::line_edit:
+        return {L"EDIT", WS_BORDER | ES_LEFT | ES_AUTOHSCROLL | tab_stop};
+    case Kind::log_edit:
+        return {L"EDIT", WS_BORDER | WS_VSCROLL | ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | tab_stop};
+    case Kind::push_button:
+        return {L"BUTTON", BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | tab_stop};
+    case Kind::check_box:
+        return {L"BUTTON", BS_AUTOCHECKBOX | BS_LEFT | BS_VCENTER | tab_stop};
+    }
+    return {L"STATIC", SS_LEFT};
+}
+
+COLORREF colour_ref(layout::Rgb rgb)
+{
+    return RGB(rgb.red, rgb.green, rgb.blue);
+}
+
+// The system's default GUI font's face; its size comes from the layout.
+LOGFONTW gui_font()
+{
+    LOGFONTW font{};
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
+    return font;
+}
+
+HFONT make_font(layout::Font wanted, unsigned dpi)
+{
+    LOGFONTW font = gui_font();
+    font.lfHeight = -scaled_length(wanted.pixels, dpi);
+    font.lfWidth = 0;
+    font.lfWeight = FW_NORMAL;
+    if (wanted.face == layout::Face::song) {
+        std::wcsncpy(font.lfFaceName, L"\u5B8B\u4F53", LF_FACESIZE - 1); // 宋体
+        font.lfCharSet = GB2312_CHARSET;
+    }
+    return CreateFontIndirectW(&font);
+}
+
+} // namespace
+
+WindowControls::WindowControls(const layout::WindowLayout& layout)
+    : layout_(layout), controls_(layout.controls.size(), nullptr), fonts_(layout.controls.size(), nullptr),
+      brushes_(layout.controls.size(), nullptr)
+{
+}
+
+WindowControls::~WindowControls()
+{
+    free_fonts();
+    for (HBRUSH brush : brushes_) {
+        if (brush != nullptr)
+            DeleteObject(brush);
+    }
+}
+
+void WindowControls::free_fonts()
+{
+    for (HFONT& font : fonts_) {
+        if (font != nullptr)
+            DeleteObject(font);
+        font = nullptr;
+    }
+}
+
+void WindowControls::create(HWND parent, unsigned dpi, layout::Mode mode)
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    for (std::size_t index : creation_order(layout_)) {
+        const layout::Control& control = layout_.controls[index];
+        const ControlClass kind = class_of(control);
+        const std::wstring text = to_wide(layout::text_of(control.text));
+        HWND made =
+            CreateWindowExW(0, kind.name, text.c_str(), WS_CHILD | kind.style, 0, 0, 0, 0, parent,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(control_id(index))), instance, nullptr);
+        controls_[index] = made;
+        if (made == nullptr)
+            continue;
+        if (control.kind == Kind::line_edit || control.kind == Kind::log_edit)
+            SendMessageW(made, EM_SETLIMITTEXT, 0, 0); // 0: as long as the system allows
+        if (control.kind == Kind::check_box && control.checked)
+            SendMessageW(made, BM_SETCHECK, BST_CHECKED, 0);
+        if (control.background)
+            brushes_[index] = CreateSolidBrush(colour_ref(*control.background));
+    }
+    place(dpi, mode);
+}
+
+void WindowControls::place(unsigned dpi, layout::Mode mode)
+{
+    free_fonts();
+    for (std::size_t index = 0; index < controls_.size(); ++index) {
+        HWND control = controls_[index];
+        if (control == nullptr)
+            continue;
+        const layout::Control& spec = layout_.controls[index];
+        const layout::Rect rect = scaled_rect(spec.rect, dpi);
+        SetWindowPos(control, nullptr, rect.x, rect.y, rect.width, rect.height, SWP_NOZORDER | SWP_NOACTIVATE);
+        fonts_[index] = make_font(spec.font, dpi);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[index]), TRUE);
+        ShowWindow(control, layout::shown_in(spec, mode) ? SW_SHOWNA : SW_HIDE);
+    }
+}
+
+HWND WindowControls::find(std::string_view name) const
+{
+    for (std::size_t index = 0; index < controls_.size(); ++index) {
+        if (layout_.controls[index].name == name)
+            return controls_[index];
+    }
+    return nullptr;
+}
+
+HBRUSH WindowControls::colour(HDC dc, HWND control) const
+{
+    for (std::size_t index = 0; index < controls_.size(); ++index) {
+        if (controls_[index] != control)
+            continue;
+        const layout::Control& spec = layout_.controls[index];
+        SetTextColor(dc, colour_ref(spec.text_colour.value_or(layout::kBlack)));
+        if (brushes_[index] != nullptr) {
+            SetBkColor(dc, colour_ref(*spec.background));
+            return brushes_[index];
+        }
+        if (spec.kind == Kind::line_edit || spec.kind == Kind::log_edit)
+            return nullptr; // the system's own edit colours
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return GetSysColorBrush(COLOR_BTNFACE);
+    }
+    return nullptr;
+}
