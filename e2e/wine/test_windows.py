@@ -47,22 +47,26 @@ SITE_CONTROLS = {
 
 
 def setUpModule():
+    """Each part is undone by a module clean-up, which runs also when a later
+    part fails to start."""
     global desktop, driver, nginx_dir
     nginx_dir = tempfile.mkdtemp(prefix="kelvane-nginx-")
+    unittest.addModuleCleanup(shutil.rmtree, nginx_dir, ignore_errors=True)
     with open(os.path.join(nginx_dir, "nginx.conf"), "w") as conf:
         conf.write(NGINX_CONF.format(dir=nginx_dir))
     subprocess.run(["nginx", "-p", nginx_dir, "-c", "nginx.conf"], check=True)
+    unittest.addModuleCleanup(stop_nginx)
+    unittest.addModuleCleanup(subprocess.run, ["ip", "netns", "del", os.environ["KELVANE_NETNS"] + "-hole"],
+                              check=False)
     add_black_hole(os.environ["KELVANE_NETNS"] + "-hole", BLACK_HOLE, "wh")
     desktop = WineDesktop(WINDOW_DRIVER)
+    unittest.addModuleCleanup(desktop.close)
     driver = desktop.driver
 
 
-def tearDownModule():
-    desktop.close()
+def stop_nginx():
     with open(os.path.join(nginx_dir, "nginx.pid")) as pid:
         os.kill(int(pid.read()), 15)
-    subprocess.run(["ip", "netns", "del", os.environ["KELVANE_NETNS"] + "-hole"], check=False)
-    shutil.rmtree(nginx_dir, ignore_errors=True)
 
 
 def requests_seen():
