@@ -236,9 +236,6 @@ class SiteWindowTest(WineTestCase):
         self.check_sites((("127.0.0.1/ok", "站点正常连接", "GET /ok "),
                           ("127.0.0.1/moved", "站点无法连接", "GET /moved ")))
 
-    # Off until kelvane.exe is fixed: at times (1 run in 2 on a loaded
-    # machine) a check whose connect is refused shows no box at all.
-    @unittest.skip("kelvane.exe at times shows no box for a refused site check (win32-front)")
     def test_a_site_that_refuses_is_told_at_once(self):
         # Nothing listens on port 80 of 127.0.0.2.
         self.check_sites((("127.0.0.2/ok", "站点无法连接", None),))
