@@ -100,15 +100,18 @@ class WineTestCase(unittest.TestCase):
             self.fail(f"the text is {last.get('text')!r}, not {getattr(wanted, 'pattern', wanted)!r}")
         return last["text"]
 
-    def assert_placed(self, window, size, controls, table):
-        """Outer size, centred on the work area, and every control where the
-        layout puts it, whole inside the client area."""
+    def assert_placed(self, window, client_size, controls, table):
+        """The layout's client size inside whatever frame the system draws
+        (its height is the system's, and Wine's differ between releases),
+        the whole window centred on the work area, and every control where
+        the layout puts it, whole inside the client area."""
         left, top, right, bottom = window["rect"]
         work = window["work"]
-        self.assertEqual((right - left, bottom - top), size)
-        self.assertEqual((left, top), (work[0] + (work[2] - work[0] - size[0]) // 2,
-                                       work[1] + (work[3] - work[1] - size[1]) // 2), "centred on the work area")
         client = window["client"]
+        self.assertEqual((client[2] - client[0], client[3] - client[1]), client_size)
+        width, height = right - left, bottom - top
+        self.assertEqual((left, top), (work[0] + (work[2] - work[0] - width) // 2,
+                                       work[1] + (work[3] - work[1] - height) // 2), "centred on the work area")
         by_place = {tuple(c["rect"][:2]): c for c in controls}
         for name, ((x, y, w, h), text) in table.items():
             with self.subTest(control=name):
@@ -127,7 +130,7 @@ class MainWindowTest(WineTestCase):
         app = self.start()
         window = driver.window(app.hwnd)
         controls = driver.controls(app.hwnd)
-        self.assert_placed(window, (325, 140), [c for c in controls if c["visible"]],
+        self.assert_placed(window, (319, 115), [c for c in controls if c["visible"]],
                            {k: v for k, v in MAIN_CONTROLS.items() if k != "编辑框2"})
         self.assertTrue(window["topmost"], "always on top at start")
         self.assertTrue(self.control(app, app.hwnd, MAIN_CONTROLS, "选择框2")["checked"])
@@ -168,8 +171,7 @@ class MainWindowTest(WineTestCase):
         app = self.start()
         corner = driver.window(app.hwnd)["rect"][:2]
         driver.click(self.control(app, app.hwnd, MAIN_CONTROLS, "选择框1")["hwnd"])
-        wait_until(lambda: driver.window(app.hwnd)["rect"][3] - driver.window(app.hwnd)["rect"][1] == 297,
-                   what="the window 297 high")
+        wait_until(lambda: driver.window(app.hwnd)["client"][3] == 272, what="the client 272 high")
         window = driver.window(app.hwnd)
         self.assertEqual(window["rect"][:2], corner, "the top-left corner stays")
         self.assert_placed_log_box(app, window)
@@ -229,7 +231,7 @@ class SiteWindowTest(WineTestCase):
     def test_opens_centred_with_every_control_whole(self):
         app = self.start()
         site = app.open_site_window()
-        self.assert_placed(site, (392, 292), driver.controls(site["hwnd"]), SITE_CONTROLS)
+        self.assert_placed(site, (386, 267), driver.controls(site["hwnd"]), SITE_CONTROLS)
         self.assertFalse(site["topmost"])
 
     def test_the_site_check_against_nginx(self):
