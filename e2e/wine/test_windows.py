@@ -13,7 +13,7 @@ import tempfile
 import time
 import unittest
 
-from wine_desktop import VK_ESCAPE, VK_RETURN, WineDesktop, end_on_signals, wait_until  # noqa: I100 (sets sys.path)
+from wine_desktop import VK_ESCAPE, VK_RETURN, VK_TAB, WineDesktop, end_on_signals, wait_until  # noqa: I100 (sets sys.path)
 
 from harness import add_black_hole, main, run_inside_network_namespace, watch
 from kelvane_exe import BOX_CAPTION, WINDOW_DRIVER, KelvaneExe
@@ -136,6 +136,19 @@ class MainWindowTest(WineTestCase):
         self.assertTrue(self.control(app, app.hwnd, MAIN_CONTROLS, "选择框2")["checked"])
         self.assertFalse(self.control(app, app.hwnd, MAIN_CONTROLS, "选择框1")["checked"])
         self.assertRegex(self.control(app, app.hwnd, MAIN_CONTROLS, "编辑框1")["text"], r"^\S+:80$")
+
+    def test_tab_goes_through_the_tab_stops_in_their_order(self):
+        app = self.start()
+        names = {self.control(app, app.hwnd, MAIN_CONTROLS, name)["hwnd"]: name for name in MAIN_CONTROLS}
+        focused = lambda: names.get(driver.window(app.hwnd)["focus"])  # noqa: E731
+        wait_until(lambda: focused() == "编辑框1", what="the focus on 编辑框1 at start")
+        seen = ["编辑框1"]
+        for _ in range(5):  # the log, out of view in single mode, is no stop
+            before = focused()
+            driver.key(app.hwnd, VK_TAB)
+            wait_until(lambda: focused() != before, what=f"the focus to move on from {before}")
+            seen.append(focused())
+        self.assertEqual(seen, ["编辑框1", "按钮1", "选择框1", "按钮12", "选择框2", "编辑框1"])
 
     def test_always_on_top_follows_its_box(self):
         app = self.start()

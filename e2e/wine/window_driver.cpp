@@ -5,7 +5,8 @@
 // with one line of JSON on standard output.
 //   find CAPTION TIMEOUT_MS          a shown top-level window; CAPTION ending
 //                                    in "*" matches by its start
-//   window HWND                      where it stands, its styles, the work area
+//   window HWND                      where it stands, its styles, the work area,
+//                                    the control with the focus
 //   controls HWND                    its child controls
 //   settext HWND TEXT                WM_SETTEXT, as a paste replaces a box's text
 //   gettext HWND
@@ -186,7 +187,11 @@ std::string describe_window(HWND window)
     ClientToScreen(window, &origin);
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
+    const DWORD thread = GetWindowThreadProcessId(window, &pid);
+    // The control with the keyboard focus in the window's thread, if any.
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    const HWND focus = GetGUIThreadInfo(thread, &gui) ? gui.hwndFocus : nullptr;
     auto style = static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_STYLE));
     auto exstyle = static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_EXSTYLE));
     return "{\"exists\":true,\"hwnd\":" + handle_text(window) + ",\"pid\":" + std::to_string(pid)
@@ -195,8 +200,8 @@ std::string describe_window(HWND window)
         + ",\"client\":" + json_rect(client) + ",\"client_origin\":[" + std::to_string(origin.x) + ","
         + std::to_string(origin.y) + "],\"work\":" + json_rect(work) + ",\"style\":" + std::to_string(style)
         + ",\"exstyle\":" + std::to_string(exstyle) + ",\"visible\":" + (IsWindowVisible(window) ? "true" : "false")
-        + ",\"topmost\":" + ((exstyle & WS_EX_TOPMOST) ? "true" : "false")
-        + ",\"foreground\":" + (GetForegroundWindow() == window ? "true" : "false") + "}";
+        + ",\"topmost\":" + ((exstyle & WS_EX_TOPMOST) ? "true" : "false") + ",\"foreground\":"
+        + (GetForegroundWindow() == window ? "true" : "false") + ",\"focus\":" + handle_text(focus) + "}";
 }
 
 struct Children {

@@ -33,6 +33,7 @@ SUBSTITUTES = {"MS Shell Dlg": CJK_FACE, "MS Shell Dlg 2": CJK_FACE, "SimSun": S
 
 VK_ESCAPE = 0x1B
 VK_RETURN = 0x0D
+VK_TAB = 0x09
 
 
 def registry_file(browser):
