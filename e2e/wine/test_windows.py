@@ -16,7 +16,7 @@ import unittest
 from wine_desktop import VK_ESCAPE, VK_RETURN, VK_TAB, WineDesktop, end_on_signals, wait_until  # noqa: I100 (sets sys.path)
 
 from harness import add_black_hole, main, run_inside_network_namespace, watch
-from kelvane_exe import BOX_CAPTION, WINDOW_DRIVER, KelvaneExe
+from kelvane_exe import BOX_CAPTION, SITE_CAPTION, WINDOW_DRIVER, KelvaneExe
 from loopback_peers import AcceptAndCloseListener, ClosedPort
 from test_continuous_run import connects_under_way
 from test_site_window import NGINX_CONF
@@ -123,6 +123,49 @@ class WineTestCase(unittest.TestCase):
                 if control["visible"] and y < client[3]:
                     self.assertLessEqual(x + w, client[2], "whole inside the client area")
                     self.assertLessEqual(y + h, client[3], "whole inside the client area")
+
+
+# _MOTIF_WM_HINTS bits, as Wine sets them from a window's styles.
+MWM_FUNC_MINIMIZE = 0x08
+MWM_FUNC_MAXIMIZE = 0x10
+MWM_FUNC_CLOSE = 0x20
+MWM_DECOR_MINIMIZE = 0x20
+MWM_DECOR_MAXIMIZE = 0x40
+WS_MINIMIZEBOX = 0x00020000
+WS_MAXIMIZEBOX = 0x00010000
+WS_THICKFRAME = 0x00040000
+
+
+class TitleBarTest(WineTestCase):
+    def test_the_title_bar_asks_for_the_layouts_boxes(self):
+        """A close box in both windows, a minimise box in the site window
+        alone, no maximise box: in the window's styles, in what Wine asks of
+        the window manager, and in what openbox then allows. Openbox draws a
+        minimise button all the same (it lets no hint take a button away)."""
+        app = self.start()
+        driver.click(self.control(app, app.hwnd, MAIN_CONTROLS, "选择框2")["hwnd"])
+        site = app.open_site_window()
+        for caption, window, minimise in (("^Kelvane ", driver.window(app.hwnd), False),
+                                          (f"^{SITE_CAPTION}$", site, True)):
+            with self.subTest(window=caption):
+                style = window["style"]
+                self.assertEqual(bool(style & WS_MINIMIZEBOX), minimise, hex(style))
+                self.assertFalse(style & (WS_MAXIMIZEBOX | WS_THICKFRAME), hex(style))
+                found = wait_until(lambda: desktop.x11.search(caption), what=f"the X window {caption}")
+                self.assertEqual(len(found), 1, found)
+                flags, functions, decorations = desktop.x11.motif_hints(found[0])[:3]
+                print(f"\n{caption}: style {style:#x}, _MOTIF_WM_HINTS functions {functions:#x} decorations"
+                      f" {decorations:#x}, allowed {sorted(desktop.x11.allowed_actions(found[0]))}", flush=True)
+                self.assertEqual(flags & 3, 3, "functions and decorations given")
+                self.assertEqual(bool(functions & MWM_FUNC_MINIMIZE), minimise)
+                self.assertEqual(bool(decorations & MWM_DECOR_MINIMIZE), minimise)
+                self.assertFalse(functions & MWM_FUNC_MAXIMIZE)
+                self.assertFalse(decorations & MWM_DECOR_MAXIMIZE)
+                self.assertTrue(functions & MWM_FUNC_CLOSE)
+                allowed = desktop.x11.allowed_actions(found[0])
+                self.assertIn("_NET_WM_ACTION_CLOSE", allowed)
+                self.assertFalse({"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                                  "_NET_WM_ACTION_RESIZE"} & allowed, allowed)
 
 
 class MainWindowTest(WineTestCase):
