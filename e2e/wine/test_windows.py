@@ -328,13 +328,17 @@ class SiteWindowTest(WineTestCase):
         site = app.open_site_window()
         address = self.control(app, site["hwnd"], SITE_CONTROLS, "编辑框1")["hwnd"]
         button = self.control(app, site["hwnd"], SITE_CONTROLS, "按钮13")["hwnd"]
-        for typed in ("example.org", "http://example.org/a", ""):
+        for typed in ("example.org", "http://example.org/a", "", "测速.中国/路 径"):
             with self.subTest(address=typed):
                 before = len(desktop.opened_urls())
                 driver.set_text(address, typed)
                 driver.click(button)
                 wait_until(lambda: len(desktop.opened_urls()) == before + 1, what="the URL handed to the browser")
-                self.assertRegex(desktop.opened_urls()[-1], "^http://[^/]+/speedtest/" + re.escape(typed) + "$")
+                got = desktop.opened_urls()[-1]
+                print(f"\n{typed!r}: the browser got {got!r}", flush=True)
+                # Chinese characters come through as themselves (GBK read
+                # with code page 936); Wine's winebrowser escapes a blank.
+                self.assertRegex(got.replace("%20", " "), "^http://[^/]+/speedtest/" + re.escape(typed) + "$")
         self.assertTrue(driver.no_message_box(app.pid), "no message box")
 
     def test_esc_closes_the_site_window_alone(self):
