@@ -106,12 +106,15 @@ class TextInk:
     def __init__(self, image, rect):
         self.rect = rect
         self.ground = background(image, rect)
-        ink = [(x, rgb) for x, _, rgb in image.pixels(rect) if is_ink(rgb, self.ground)]
+        ink = [(x, y, rgb) for x, y, rgb in image.pixels(rect) if is_ink(rgb, self.ground)]
         self.found = bool(ink)
-        self.left = min((x for x, _ in ink), default=None)
-        self.right = max((x for x, _ in ink), default=None)
+        self.left = min((x for x, _, _ in ink), default=None)
+        self.right = max((x for x, _, _ in ink), default=None)
+        self.top = min((y for _, y, _ in ink), default=None)
+        self.bottom = max((y for _, y, _ in ink), default=None)
         # The strongest ink is the stroke's core, the colour the text is drawn in.
-        self.ink = max((rgb for _, rgb in ink), key=lambda rgb: contrast_ratio(rgb, self.ground), default=self.ground)
+        self.ink = max((rgb for _, _, rgb in ink), key=lambda rgb: contrast_ratio(rgb, self.ground),
+                       default=self.ground)
         self.contrast = contrast_ratio(self.ink, self.ground)
 
     def room_to_right(self):
@@ -122,3 +125,10 @@ class TextInk:
     def room_to_left(self):
         x = self.rect[0]
         return self.left - x if self.found else self.rect[2]
+
+    def room_above(self):
+        return self.top - self.rect[1] if self.found else self.rect[3]
+
+    def room_below(self):
+        _, y, _, h = self.rect
+        return y + h - 1 - self.bottom if self.found else h

@@ -217,6 +217,17 @@ class X11:
         """The window's _NET_WM_STATE atoms by name."""
         return self._atom_names(window, "_NET_WM_STATE")
 
+    @_reconnecting
+    def allowed_actions(self, window):
+        """The window manager's _NET_WM_ALLOWED_ACTIONS atoms by name."""
+        return self._atom_names(window, "_NET_WM_ALLOWED_ACTIONS")
+
+    @_reconnecting
+    def motif_hints(self, window):
+        """_MOTIF_WM_HINTS: flags, functions, decorations, input mode, status; None where unset."""
+        value = self._property(window, "_MOTIF_WM_HINTS")
+        return list(value) if value is not None else None
+
     def _outer_rect(self, window):
         """x, y, w, h on the root window, the window's own border included."""
         target = self._window(window)

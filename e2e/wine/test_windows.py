@@ -13,10 +13,10 @@ import tempfile
 import time
 import unittest
 
-from wine_desktop import VK_ESCAPE, VK_RETURN, WineDesktop, end_on_signals, wait_until  # noqa: I100 (sets sys.path)
+from wine_desktop import VK_ESCAPE, VK_RETURN, VK_TAB, WineDesktop, end_on_signals, wait_until  # noqa: I100 (sets sys.path)
 
 from harness import add_black_hole, main, run_inside_network_namespace, watch
-from kelvane_exe import BOX_CAPTION, WINDOW_DRIVER, KelvaneExe
+from kelvane_exe import BOX_CAPTION, SITE_CAPTION, WINDOW_DRIVER, KelvaneExe
 from loopback_peers import AcceptAndCloseListener, ClosedPort
 from test_continuous_run import connects_under_way
 from test_site_window import NGINX_CONF
@@ -125,6 +125,49 @@ class WineTestCase(unittest.TestCase):
                     self.assertLessEqual(y + h, client[3], "whole inside the client area")
 
 
+# _MOTIF_WM_HINTS bits, as Wine sets them from a window's styles.
+MWM_FUNC_MINIMIZE = 0x08
+MWM_FUNC_MAXIMIZE = 0x10
+MWM_FUNC_CLOSE = 0x20
+MWM_DECOR_MINIMIZE = 0x20
+MWM_DECOR_MAXIMIZE = 0x40
+WS_MINIMIZEBOX = 0x00020000
+WS_MAXIMIZEBOX = 0x00010000
+WS_THICKFRAME = 0x00040000
+
+
+class TitleBarTest(WineTestCase):
+    def test_the_title_bar_asks_for_the_layouts_boxes(self):
+        """A close box in both windows, a minimise box in the site window
+        alone, no maximise box: in the window's styles, in what Wine asks of
+        the window manager, and in what openbox then allows. Openbox draws a
+        minimise button all the same (it lets no hint take a button away)."""
+        app = self.start()
+        driver.click(self.control(app, app.hwnd, MAIN_CONTROLS, "选择框2")["hwnd"])
+        site = app.open_site_window()
+        for caption, window, minimise in (("^Kelvane ", driver.window(app.hwnd), False),
+                                          (f"^{SITE_CAPTION}$", site, True)):
+            with self.subTest(window=caption):
+                style = window["style"]
+                self.assertEqual(bool(style & WS_MINIMIZEBOX), minimise, hex(style))
+                self.assertFalse(style & (WS_MAXIMIZEBOX | WS_THICKFRAME), hex(style))
+                found = wait_until(lambda: desktop.x11.search(caption), what=f"the X window {caption}")
+                self.assertEqual(len(found), 1, found)
+                flags, functions, decorations = desktop.x11.motif_hints(found[0])[:3]
+                print(f"\n{caption}: style {style:#x}, _MOTIF_WM_HINTS functions {functions:#x} decorations"
+                      f" {decorations:#x}, allowed {sorted(desktop.x11.allowed_actions(found[0]))}", flush=True)
+                self.assertEqual(flags & 3, 3, "functions and decorations given")
+                self.assertEqual(bool(functions & MWM_FUNC_MINIMIZE), minimise)
+                self.assertEqual(bool(decorations & MWM_DECOR_MINIMIZE), minimise)
+                self.assertFalse(functions & MWM_FUNC_MAXIMIZE)
+                self.assertFalse(decorations & MWM_DECOR_MAXIMIZE)
+                self.assertTrue(functions & MWM_FUNC_CLOSE)
+                allowed = desktop.x11.allowed_actions(found[0])
+                self.assertIn("_NET_WM_ACTION_CLOSE", allowed)
+                self.assertFalse({"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                                  "_NET_WM_ACTION_RESIZE"} & allowed, allowed)
+
+
 class MainWindowTest(WineTestCase):
     def test_opens_centred_with_every_control_whole(self):
         app = self.start()
@@ -136,6 +179,19 @@ class MainWindowTest(WineTestCase):
         self.assertTrue(self.control(app, app.hwnd, MAIN_CONTROLS, "选择框2")["checked"])
         self.assertFalse(self.control(app, app.hwnd, MAIN_CONTROLS, "选择框1")["checked"])
         self.assertRegex(self.control(app, app.hwnd, MAIN_CONTROLS, "编辑框1")["text"], r"^\S+:80$")
+
+    def test_tab_goes_through_the_tab_stops_in_their_order(self):
+        app = self.start()
+        names = {self.control(app, app.hwnd, MAIN_CONTROLS, name)["hwnd"]: name for name in MAIN_CONTROLS}
+        focused = lambda: names.get(driver.window(app.hwnd)["focus"])  # noqa: E731
+        wait_until(lambda: focused() == "编辑框1", what="the focus on 编辑框1 at start")
+        seen = ["编辑框1"]
+        for _ in range(5):  # the log, out of view in single mode, is no stop
+            before = focused()
+            driver.key(app.hwnd, VK_TAB)
+            wait_until(lambda: focused() != before, what=f"the focus to move on from {before}")
+            seen.append(focused())
+        self.assertEqual(seen, ["编辑框1", "按钮1", "选择框1", "按钮12", "选择框2", "编辑框1"])
 
     def test_always_on_top_follows_its_box(self):
         app = self.start()
@@ -272,13 +328,17 @@ class SiteWindowTest(WineTestCase):
         site = app.open_site_window()
         address = self.control(app, site["hwnd"], SITE_CONTROLS, "编辑框1")["hwnd"]
         button = self.control(app, site["hwnd"], SITE_CONTROLS, "按钮13")["hwnd"]
-        for typed in ("example.org", "http://example.org/a", ""):
+        for typed in ("example.org", "http://example.org/a", "", "测速.中国/路 径"):
             with self.subTest(address=typed):
                 before = len(desktop.opened_urls())
                 driver.set_text(address, typed)
                 driver.click(button)
                 wait_until(lambda: len(desktop.opened_urls()) == before + 1, what="the URL handed to the browser")
-                self.assertRegex(desktop.opened_urls()[-1], "^http://[^/]+/speedtest/" + re.escape(typed) + "$")
+                got = desktop.opened_urls()[-1]
+                print(f"\n{typed!r}: the browser got {got!r}", flush=True)
+                # Chinese characters come through as themselves (GBK read
+                # with code page 936); Wine's winebrowser escapes a blank.
+                self.assertRegex(got.replace("%20", " "), "^http://[^/]+/speedtest/" + re.escape(typed) + "$")
         self.assertTrue(driver.no_message_box(app.pid), "no message box")
 
     def test_esc_closes_the_site_window_alone(self):

@@ -5,16 +5,23 @@
 // with one line of JSON on standard output.
 //   find CAPTION TIMEOUT_MS          a shown top-level window; CAPTION ending
 //                                    in "*" matches by its start
-//   window HWND                      where it stands, its styles, the work area
+//   window HWND                      where it stands, its styles, the work area,
+//                                    the control with the focus
 //   controls HWND                    its child controls
 //   settext HWND TEXT                WM_SETTEXT, as a paste replaces a box's text
 //   gettext HWND
 //   click HWND post|send             BM_CLICK; posted when it opens a modal box
+//   press HWND                       the left mouse button pressed and released
+//                                    at the control's top-left corner, as a
+//                                    click into a box that takes the focus
 //   key HWND VK                      the window brought to the front, the key
 //                                    pressed and released (SendInput)
 //   close HWND                       the close box (SC_CLOSE)
 //   msgbox PID TIMEOUT_MS            a message box of process PID: caption, texts
 //   gone HWND TIMEOUT_MS             waits until the window is destroyed
+//   textink FACE PIXELS TEXT         TEXT drawn whole in that font ("" for the
+//                                    default GUI font's face) off the screen:
+//                                    its extent and the columns its ink spans
 //   quit
 // Another process's texts are read with SendMessageTimeoutW(WM_GETTEXT):
 // GetWindowTextW gives "" for another process's edit box.
@@ -180,7 +187,11 @@ std::string describe_window(HWND window)
     ClientToScreen(window, &origin);
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
+    const DWORD thread = GetWindowThreadProcessId(window, &pid);
+    // The control with the keyboard focus in the window's thread, if any.
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    const HWND focus = GetGUIThreadInfo(thread, &gui) ? gui.hwndFocus : nullptr;
     auto style = static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_STYLE));
     auto exstyle = static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_EXSTYLE));
     return "{\"exists\":true,\"hwnd\":" + handle_text(window) + ",\"pid\":" + std::to_string(pid)
@@ -189,8 +200,8 @@ std::string describe_window(HWND window)
         + ",\"client\":" + json_rect(client) + ",\"client_origin\":[" + std::to_string(origin.x) + ","
         + std::to_string(origin.y) + "],\"work\":" + json_rect(work) + ",\"style\":" + std::to_string(style)
         + ",\"exstyle\":" + std::to_string(exstyle) + ",\"visible\":" + (IsWindowVisible(window) ? "true" : "false")
-        + ",\"topmost\":" + ((exstyle & WS_EX_TOPMOST) ? "true" : "false")
-        + ",\"foreground\":" + (GetForegroundWindow() == window ? "true" : "false") + "}";
+        + ",\"topmost\":" + ((exstyle & WS_EX_TOPMOST) ? "true" : "false") + ",\"foreground\":"
+        + (GetForegroundWindow() == window ? "true" : "false") + ",\"focus\":" + handle_text(focus) + "}";
 }
 
 struct Children {
@@ -276,6 +287,62 @@ std::string message_box(DWORD pid, DWORD timeout_ms)
         + "],\"buttons\":[" + buttons + "]}";
 }
 
+// The columns a text's ink spans when nothing clips it, drawn as the
+// controls draw it (black on white, the system's font smoothing), so that a
+// test can tell a text cut at a control's edge from a narrow one.
+std::string text_ink(const std::wstring& face, int pixels, const std::wstring& text)
+{
+    LOGFONTW font{};
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
+    font.lfHeight = -pixels;
+    font.lfWidth = 0;
+    font.lfWeight = FW_NORMAL;
+    if (!face.empty()) {
+        lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
+        font.lfCharSet = GB2312_CHARSET;
+    }
+    HFONT made = CreateFontIndirectW(&font);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HGDIOBJ old_font = SelectObject(dc, made);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    wchar_t used[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, used);
+    const int margin = pixels; // room for overhangs on either side
+    const int width = extent.cx + 2 * margin;
+    const int height = extent.cy + 2 * margin;
+    HBITMAP picture = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old_picture = SelectObject(dc, picture);
+    RECT all{0, 0, width, height};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    TextOutW(dc, margin, margin, text.c_str(), static_cast<int>(text.size()));
+    int left = -1, right = -1;
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            COLORREF c = GetPixel(dc, x, y);
+            // As e2e/pixels.py tells ink from the ground.
+            if (255 - GetRValue(c) > 48 || 255 - GetGValue(c) > 48 || 255 - GetBValue(c) > 48) {
+                if (left < 0)
+                    left = x;
+                right = x;
+                break;
+            }
+        }
+    }
+    SelectObject(dc, old_picture);
+    SelectObject(dc, old_font);
+    DeleteObject(picture);
+    DeleteObject(made);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return "{\"face\":" + json_string(used) + ",\"extent\":[" + std::to_string(extent.cx) + ","
+        + std::to_string(extent.cy) + "],\"left\":" + std::to_string(left < 0 ? -1 : left - margin)
+        + ",\"right\":" + std::to_string(right < 0 ? -1 : right - margin) + "}";
+}
+
 std::vector<std::string> fields_of(const std::string& line)
 {
     std::vector<std::string> fields;
@@ -336,6 +403,15 @@ std::string run(const std::vector<std::string>& f)
         }
         return "{\"ok\":true}";
     }
+    if (command == "press") {
+        HWND control = handle_from(arg(1));
+        const LPARAM corner = MAKELPARAM(2, 2);
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutW(control, WM_LBUTTONDOWN, MK_LBUTTON, corner, SMTO_ABORTIFHUNG, kAnswerMs, &result)
+            || !SendMessageTimeoutW(control, WM_LBUTTONUP, 0, corner, SMTO_ABORTIFHUNG, kAnswerMs, &result))
+            return error("the control did not answer the mouse");
+        return "{\"ok\":true}";
+    }
     if (command == "key")
         return press_key(handle_from(arg(1)), static_cast<WORD>(number(2)));
     if (command == "close") {
@@ -352,6 +428,8 @@ std::string run(const std::vector<std::string>& f)
             Sleep(20);
         return std::string("{\"gone\":") + (IsWindow(window) ? "false" : "true") + "}";
     }
+    if (command == "textink")
+        return text_ink(wide(arg(1)), static_cast<int>(number(2)), wide(arg(3)));
     return error("unknown command " + command);
 }
 

@@ -24,11 +24,16 @@ from session import Session, wait_until  # noqa: E402,F401 (wait_until is the te
 # Wine draws with the faces the program asks for; "MS Shell Dlg" (the
 # default GUI font) and the Chinese faces go to a font that has the
 # characters. One step each: Wine does not follow a chain of substitutes.
+# The Song face goes to a Ming face that lays its cells out as SimSun does
+# (a full-width colon at the left of its cell), as scripts/wine-fonts.reg.
 CJK_FACE = "WenQuanYi Zen Hei Sharp"
-SUBSTITUTED_FACES = ("MS Shell Dlg", "MS Shell Dlg 2", "SimSun", "宋体", "Microsoft YaHei", "微软雅黑")
+SONG_FACE = "AR PL UMing CN"
+SUBSTITUTES = {"MS Shell Dlg": CJK_FACE, "MS Shell Dlg 2": CJK_FACE, "SimSun": SONG_FACE, "宋体": SONG_FACE,
+               "Microsoft YaHei": CJK_FACE, "微软雅黑": CJK_FACE}
 
 VK_ESCAPE = 0x1B
 VK_RETURN = 0x0D
+VK_TAB = 0x09
 
 
 def registry_file(browser):
@@ -36,7 +41,7 @@ def registry_file(browser):
     the Chinese names do not pass through a code page)."""
     lines = ["Windows Registry Editor Version 5.00", "",
              r"[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]"]
-    lines += [f'"{face}"="{CJK_FACE}"' for face in SUBSTITUTED_FACES]
+    lines += [f'"{face}"="{substitute}"' for face, substitute in SUBSTITUTES.items()]
     # winebrowser, which the prefix's http and https handlers run, tries
     # these programs of the host in turn.
     lines += ["", r"[HKEY_CURRENT_USER\Software\Wine\WineBrowser]", f'"Browsers"="{browser}"', ""]

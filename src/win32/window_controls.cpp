@@ -147,7 +147,7 @@ void WindowControls::create(HWND parent, unsigned dpi, layout::Mode mode)
         const ControlClass kind = class_of(control);
         const std::wstring text = to_wide(layout::text_of(control.text));
         HWND made =
-            CreateWindowExW(0, kind.name, text.c_str(), WS_CHILD | kind.style, 0, 0, 0, 0, parent,
+            CreateWindowExW(0, kind.name, text.c_str(), WS_CHILD | WS_CLIPSIBLINGS | kind.style, 0, 0, 0, 0, parent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(control_id(index))), instance, nullptr);
         controls_[index] = made;
         if (made == nullptr)
@@ -179,6 +179,22 @@ void WindowControls::place(unsigned dpi, layout::Mode mode)
         fonts_[index] = make_font(spec.font, dpi);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[index]), TRUE);
         ShowWindow(control, layout::shown_in(spec, mode) ? SW_SHOWNA : SW_HIDE);
+    }
+    // A control the Tab order put above one that lies on it shows the other on top.
+    std::vector<HRGN> shown(controls_.size(), nullptr);
+    for (const CutOut& cut : cut_outs(layout_)) {
+        const layout::Rect rect = scaled_rect(layout_.controls[cut.control].rect, dpi);
+        const layout::Rect cover = scaled_rect(layout_.controls[cut.covered_by].rect, dpi);
+        HRGN& region = shown[cut.control];
+        if (region == nullptr)
+            region = CreateRectRgn(0, 0, rect.width, rect.height);
+        HRGN hole = CreateRectRgn(cover.x - rect.x, cover.y - rect.y, cover.right() - rect.x, cover.bottom() - rect.y);
+        CombineRgn(region, region, hole, RGN_DIFF);
+        DeleteObject(hole);
+    }
+    for (std::size_t index = 0; index < controls_.size(); ++index) {
+        if (shown[index] != nullptr && SetWindowRgn(controls_[index], shown[index], TRUE) == 0)
+            DeleteObject(shown[index]); // else the system owns it
     }
 }
 
