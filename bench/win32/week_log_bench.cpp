@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 
 // A week of continuous PING in the Win32 main window's log: the real window,
-// its real log edit box and the real append. Prints four rows of the bench
+// its real log (a virtual list over the program's lines, log_list.h) and the
+// real append. Prints four rows of the bench
 // table: the cost of one append at a week of lines (604 800) against one at
 // 1 000, drawing included; what the log costs a line in memory; and how late
 // a 10 ms UI timer runs while the week's log takes its line a second.
@@ -13,11 +14,12 @@
 #include "probe/ping_workers.h"
 #include "win32/control_ids.h"
 #include "win32/control_text.h"
-#include "win32/log_append.h"
+#include "win32/log_list.h"
 #include "win32/main_window.h"
 #include "win32/open_windows.h"
 #include "win32/site_window.h"
 
+#include <commctrl.h>
 #include <psapi.h>
 
 #include <algorithm>
@@ -30,7 +32,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const std::wstring kLine = L"连接 127.0.0.1:80 成功 延迟: 0 ms\r\n";
+const std::wstring kWideLine = L"连接 127.0.0.1:80 成功 延迟: 0 ms\r\n";
+const Text kLine = from_wide(kWideLine);
+constexpr int kFillPiece = 1000; // lines an append while the week goes in
 constexpr int kWeekLines = 7 * 24 * 3600;
 constexpr int kShortLines = 1000;
 constexpr int kCheckLines = 300;
@@ -70,17 +74,17 @@ Memory memory()
     return {static_cast<double>(counters.PrivateUsage), static_cast<double>(counters.WorkingSetSize)};
 }
 
-std::wstring lines_of(int count)
+Text lines_of(int count)
 {
-    std::wstring text;
+    Text text;
     text.reserve(static_cast<std::size_t>(count) * kLine.size());
     for (int i = 0; i < count; ++i)
         text += kLine;
     return text;
 }
 
-// A main window in continuous mode, its log shown: the log box.
-HWND continuous_log(PingWorkers& workers, SiteWindowSlot& site, OpenWindows& windows)
+// A main window in continuous mode, its log shown.
+MainWindow* continuous_window(PingWorkers& workers, SiteWindowSlot& site, OpenWindows& windows)
 {
     MainWindow* window = MainWindow::open(workers, site, windows);
     if (window == nullptr)
@@ -88,28 +92,26 @@ HWND continuous_log(PingWorkers& workers, SiteWindowSlot& site, OpenWindows& win
     const HWND hwnd = window->hwnd();
     SendMessageW(GetDlgItem(hwnd, *control_id(main_layout::kWindow, main_layout::kContinuousBox.name)), BM_CLICK, 0, 0);
     pump();
-    return GetDlgItem(hwnd, *control_id(main_layout::kWindow, main_layout::kLog.name));
+    return window;
 }
 
-// Fills the log with `lines` lines in one WM_SETTEXT and shows its end, as
-// the appends leave it.
-void fill(HWND log, int lines)
+// Fills the log with `lines` lines through its own append, a thousand lines
+// a piece: a week one line at a time, each drawn, would take an hour.
+void fill(LogList& log, int lines)
 {
-    const std::wstring text = lines_of(lines);
-    SetWindowTextW(log, text.c_str());
-    const auto end = static_cast<WPARAM>(GetWindowTextLengthW(log));
-    SendMessageW(log, EM_SETSEL, end, static_cast<LPARAM>(end));
-    SendMessageW(log, EM_SCROLLCARET, 0, 0);
+    const Text piece = lines_of(kFillPiece);
+    for (int done = 0; done < lines; done += kFillPiece)
+        log.append(done + kFillPiece <= lines ? piece : lines_of(lines - done));
     pump();
 }
 
-double appends_us(HWND log, int appends, double* slowest_ms = nullptr)
+double appends_us(LogList& log, int appends, double* slowest_ms = nullptr)
 {
     const auto start = Clock::now();
     for (int i = 0; i < appends; ++i) {
         const auto one = Clock::now();
-        append_to_log(log, kLine);
-        UpdateWindow(log); // drawn, as the run's lines are
+        log.append(kLine);
+        UpdateWindow(log.hwnd()); // drawn, as the run's lines are
         pump();
         if (slowest_ms != nullptr)
             *slowest_ms = std::max(*slowest_ms, ms_since(one));
@@ -123,51 +125,44 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Where an append's time goes, for the notes: each message append_to_log
-// sends, timed on its own, the median of `appends`.
-void note_append_parts(HWND log, const char* name, int appends)
+// Where an append's time goes, for the notes: the list's messages and the
+// drawing, each timed on its own, the median of `appends`.
+void note_append_parts(LogList& log, const char* name, int appends)
 {
-    std::vector<double> length_ms, select_ms, replace_ms, scroll_ms;
+    std::vector<double> append_ms, draw_ms;
     for (int i = 0; i < appends; ++i) {
         auto start = Clock::now();
-        const auto end = static_cast<WPARAM>(GetWindowTextLengthW(log));
-        length_ms.push_back(ms_since(start));
+        log.append(kLine);
+        append_ms.push_back(ms_since(start));
         start = Clock::now();
-        SendMessageW(log, EM_SETSEL, end, static_cast<LPARAM>(end));
-        select_ms.push_back(ms_since(start));
-        start = Clock::now();
-        SendMessageW(log, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(kLine.c_str()));
-        replace_ms.push_back(ms_since(start));
-        start = Clock::now();
-        SendMessageW(log, EM_SCROLLCARET, 0, 0);
-        scroll_ms.push_back(ms_since(start));
+        UpdateWindow(log.hwnd());
         pump();
+        draw_ms.push_back(ms_since(start));
     }
     std::fprintf(stderr,
-                 "win32 week log: an append to the %s log, message by message (median ms): "
-                 "WM_GETTEXTLENGTH %.2f, EM_SETSEL %.2f, EM_REPLACESEL %.2f, EM_SCROLLCARET %.2f\n",
-                 name, median(length_ms), median(select_ms), median(replace_ms), median(scroll_ms));
+                 "win32 week log: an append to the %s log, in parts (median ms): the lines and the list's "
+                 "messages %.3f, drawing %.3f\n",
+                 name, median(append_ms), median(draw_ms));
 }
 
-std::wstring text_of(HWND log)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(log)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(log, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-struct ControlState {
-    std::wstring text;
-    LRESULT line_count;
-    LRESULT first_visible;
-    LRESULT selection;
-    bool operator==(const ControlState&) const = default;
+// What a user sees of the list: its rows' count, the top row, and the
+// text of the last row.
+struct ListState {
+    LRESULT rows;
+    LRESULT top;
+    std::wstring last;
+    bool operator==(const ListState&) const = default;
 };
 
-ControlState state_of(HWND log)
+ListState state_of(HWND list)
 {
-    return {text_of(log), SendMessageW(log, EM_GETLINECOUNT, 0, 0), SendMessageW(log, EM_GETFIRSTVISIBLELINE, 0, 0),
-            SendMessageW(log, EM_GETSEL, 0, 0)};
+    const LRESULT rows = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+    wchar_t text[256] = {};
+    LVITEMW item{};
+    item.pszText = text;
+    item.cchTextMax = 256;
+    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(rows - 1), reinterpret_cast<LPARAM>(&item));
+    return {rows, SendMessageW(list, LVM_GETTOPINDEX, 0, 0), text};
 }
 
 // A 10 ms UI timer's worst lateness, and the log's line a second.
@@ -177,7 +172,7 @@ struct Ticking {
     double worst_at_s = 0;
     Clock::time_point started;
     int ticks = 0;
-    HWND log = nullptr;
+    LogList* log = nullptr;
     int lines = 0;
     double slowest_append_ms = 0;
 };
@@ -198,15 +193,15 @@ void CALLBACK on_tick(HWND, UINT, UINT_PTR, DWORD)
 void CALLBACK on_line(HWND, UINT, UINT_PTR, DWORD)
 {
     const auto start = Clock::now();
-    append_to_log(ticking.log, kLine);
-    UpdateWindow(ticking.log);
+    ticking.log->append(kLine);
+    UpdateWindow(ticking.log->hwnd());
     ticking.slowest_append_ms = std::max(ticking.slowest_append_ms, ms_since(start));
     ++ticking.lines;
 }
 
-void measure_ticks(HWND log)
+void measure_ticks(LogList& log)
 {
-    ticking.log = log;
+    ticking.log = &log;
     ticking.started = ticking.last = Clock::now();
     const UINT_PTR tick = SetTimer(nullptr, 0, kTimerMs, on_tick);
     const UINT_PTR line = SetTimer(nullptr, 0, kLineMs, on_line);
@@ -228,29 +223,37 @@ int main()
     OpenWindows windows;
     SiteWindowSlot site(lookups, windows);
 
-    const HWND short_log = continuous_log(workers, site, windows);
-    const HWND long_log = continuous_log(workers, site, windows);
-    const HWND check_log = continuous_log(workers, site, windows);
-    if (short_log == nullptr || long_log == nullptr || check_log == nullptr) {
+    MainWindow* short_window = continuous_window(workers, site, windows);
+    MainWindow* long_window = continuous_window(workers, site, windows);
+    MainWindow* check_window = continuous_window(workers, site, windows);
+    if (short_window == nullptr || long_window == nullptr || check_window == nullptr) {
         std::fprintf(stderr, "win32 week log: the main window could not be made\n");
         return 1;
     }
+    LogList& short_log = short_window->log();
+    LogList& long_log = long_window->log();
 
-    // The bulk goes in by one WM_SETTEXT: the appends one by one would take
-    // hours at a week. Shown here to leave the control as appends leave it.
+    // The bulk goes in a thousand lines an append. Shown here to leave the
+    // list as appends of one line leave it.
     const auto appended_at = Clock::now();
     for (int i = 0; i < kCheckLines; ++i)
-        append_to_log(check_log, kLine);
+        check_window->log().append(kLine);
     pump();
     const double appended_ms = ms_since(appended_at);
-    const ControlState appended = state_of(check_log);
-    fill(check_log, kCheckLines);
-    const bool same = state_of(check_log) == appended;
+    const ListState appended = state_of(check_window->log().hwnd());
+    DestroyWindow(check_window->hwnd());
+    pump();
+    check_window = continuous_window(workers, site, windows);
+    if (check_window == nullptr)
+        return 1;
+    check_window->log().append(lines_of(kCheckLines));
+    pump();
+    const bool same = state_of(check_window->log().hwnd()) == appended;
     std::fprintf(stderr,
-                 "win32 week log: %d lines appended one by one (%.0f ms) and set by WM_SETTEXT leave %s text, "
-                 "line count, first visible line and selection\n",
+                 "win32 week log: %d lines appended one by one (%.0f ms) and in one piece leave %s row count, "
+                 "top row and last row\n",
                  kCheckLines, appended_ms, same ? "the same" : "a DIFFERENT");
-    DestroyWindow(GetParent(check_log));
+    DestroyWindow(check_window->hwnd());
     pump();
 
     fill(short_log, kShortLines);
@@ -264,8 +267,8 @@ int main()
     std::fprintf(stderr, "win32 week log: private bytes %.1f -> %.1f MiB, working set %.1f -> %.1f MiB over the fill\n",
                  before.private_bytes / 1048576, after.private_bytes / 1048576, before.working_set / 1048576,
                  after.working_set / 1048576);
-    std::fprintf(stderr, "win32 week log: WM_SETTEXT of %d lines took %.1f s; %ld lines in the log\n", kWeekLines,
-                 fill_s, static_cast<long>(SendMessageW(long_log, EM_GETLINECOUNT, 0, 0)));
+    std::fprintf(stderr, "win32 week log: the fill of %d lines took %.1f s; %ld rows in the list\n", kWeekLines, fill_s,
+                 static_cast<long>(SendMessageW(long_log.hwnd(), LVM_GETITEMCOUNT, 0, 0)));
 
     appends_us(short_log, kAppendsPerRound); // warm up
     appends_us(long_log, kAppendsPerRound);
@@ -284,8 +287,8 @@ int main()
                 "lines | within 2 x the cost at 1 000 | %s |\n",
                 at_long, at_short, at_long <= 2.0 * at_short ? "yes" : "no");
 
-    const std::size_t gbk = from_wide(kLine).size();
-    const std::size_t utf16 = kLine.size() * sizeof(wchar_t);
+    const std::size_t gbk = kLine.size();
+    const std::size_t utf16 = kWideLine.size() * sizeof(wchar_t);
     // Wine 8 reports no private bytes at all: then the row says so.
     if (after.private_bytes > 0)
         std::printf("| Win32 log memory a line at a week of lines (604 800), private bytes, under Wine | %.0f B | "
@@ -310,8 +313,8 @@ int main()
                 ticking.worst_ms, slowest, met ? "yes" : "no");
     std::fflush(stdout);
 
-    DestroyWindow(GetParent(short_log));
-    DestroyWindow(GetParent(long_log));
+    DestroyWindow(short_window->hwnd());
+    DestroyWindow(long_window->hwnd());
     pump();
     workers.stop();
     workers.join();

@@ -253,6 +253,8 @@ class MainWindowTest(WineTestCase):
         (x, y, w, h), _ = MAIN_CONTROLS["编辑框2"]
         box = app.control_at(app.hwnd, x, y)
         self.assertTrue(box["visible"])
+        # Read row by row by the driver, joined as an edit box's lines.
+        self.assertEqual(box["class"], "SysListView32", "the log is a virtual list")
         self.assertLessEqual(y + h, window["client"][3], "the log whole inside the grown window")
 
     def test_esc_closes_the_window_and_ends_the_program(self):

@@ -9,7 +9,8 @@
 //                                    the control with the focus
 //   controls HWND                    its child controls
 //   settext HWND TEXT                WM_SETTEXT, as a paste replaces a box's text
-//   gettext HWND
+//   gettext HWND                     a list's (the log's) rows, each ended
+//                                    by "\r\n", as an edit box holds lines
 //   click HWND post|send             BM_CLICK; posted when it opens a modal box
 //   press HWND                       the left mouse button pressed and released
 //                                    at the control's top-left corner, as a
@@ -26,6 +27,8 @@
 // Another process's texts are read with SendMessageTimeoutW(WM_GETTEXT):
 // GetWindowTextW gives "" for another process's edit box.
 #include <windows.h>
+// The ListView messages; it needs windows.h first.
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -114,6 +117,58 @@ std::wstring class_name(HWND window)
     wchar_t name[256] = {};
     GetClassNameW(window, name, 256);
     return name;
+}
+
+// A ListView's rows, read as another process must: its messages take
+// pointers into the list's own process, so the item and its text buffer are
+// made there. Empty when the list does not answer.
+std::wstring list_text(HWND list, bool* answered)
+{
+    *answered = false;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(list, &pid);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!process)
+        return {};
+    constexpr int kRowChars = 4096;
+    const SIZE_T size = sizeof(LVITEMW) + kRowChars * sizeof(wchar_t);
+    auto* remote = static_cast<char*>(VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE));
+    std::wstring text;
+    DWORD_PTR rows = 0;
+    bool ok =
+        remote != nullptr && SendMessageTimeoutW(list, LVM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, kAnswerMs, &rows) != 0;
+    for (DWORD_PTR row = 0; ok && row < rows; ++row) {
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = static_cast<int>(row);
+        item.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(LVITEMW));
+        item.cchTextMax = kRowChars;
+        DWORD_PTR length = 0;
+        std::wstring row_text(kRowChars, L'\0');
+        ok = WriteProcessMemory(process, remote, &item, sizeof item, nullptr)
+            && SendMessageTimeoutW(
+                   list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, kAnswerMs, &length)
+                != 0
+            && ReadProcessMemory(
+                 process, remote + sizeof(LVITEMW), row_text.data(), kRowChars * sizeof(wchar_t), nullptr);
+        row_text.resize(wcsnlen(row_text.c_str(), kRowChars));
+        text += row_text + L"\r\n";
+    }
+    if (remote != nullptr)
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    *answered = ok;
+    return ok ? text : std::wstring();
+}
+
+// A control's text as a user reads it: a list's rows, else its window text.
+std::wstring control_text(HWND window, bool* answered = nullptr)
+{
+    bool ok = false;
+    std::wstring text = class_name(window) == WC_LISTVIEWW ? list_text(window, &ok) : window_text(window, &ok);
+    if (answered)
+        *answered = ok;
+    return text;
 }
 
 bool caption_matches(const std::wstring& caption, const std::wstring& wanted)
@@ -224,7 +279,7 @@ BOOL CALLBACK visit_child(HWND child, LPARAM data)
     }
     auto style = static_cast<unsigned long>(GetWindowLongPtrW(child, GWL_STYLE));
     children->rows.push_back("{\"hwnd\":" + handle_text(child) + ",\"id\":" + std::to_string(GetDlgCtrlID(child))
-                             + ",\"class\":" + json_string(kind) + ",\"text\":" + json_string(window_text(child))
+                             + ",\"class\":" + json_string(kind) + ",\"text\":" + json_string(control_text(child))
                              + ",\"rect\":" + json_rect(r) + ",\"style\":" + std::to_string(style)
                              + ",\"visible\":" + (IsWindowVisible(child) ? "true" : "false")
                              + ",\"enabled\":" + (IsWindowEnabled(child) ? "true" : "false")
@@ -381,8 +436,8 @@ std::string run(const std::vector<std::string>& f)
                 return error("the window did not answer WM_SETTEXT");
         }
         bool answered = false;
-        std::wstring text = window_text(window, &answered);
-        return answered ? "{\"text\":" + json_string(text) + "}" : error("the window did not answer WM_GETTEXT");
+        std::wstring text = control_text(window, &answered);
+        return answered ? "{\"text\":" + json_string(text) + "}" : error("the window did not answer its text");
     }
     if (command == "click") {
         HWND button = handle_from(arg(1));

@@ -10,7 +10,7 @@ constexpr UINT kGbk = 936;
 
 } // namespace
 
-std::wstring to_wide(const Text& text)
+std::wstring to_wide(std::string_view text)
 {
     if (text.empty() || text.size() > INT_MAX)
         return {};

@@ -8,7 +8,6 @@
 #include "probe/probe_texts.h"
 #include "win32/control_ids.h"
 #include "win32/control_text.h"
-#include "win32/log_append.h"
 #include "win32/site_window.h"
 
 namespace {
@@ -37,6 +36,7 @@ MainWindow* MainWindow::open(PingWorkers& workers, SiteWindowSlot& site, OpenWin
         delete window;
         return nullptr;
     }
+    window->log_ = std::make_unique<LogList>(window->controls_.find(main_layout::kLog.name));
     window->notifier_ = std::make_unique<PostedNotifier>(window->hwnd());
     window->mirror_ = std::make_shared<ControlsMirror>(
         window->notifier_.get(), window_text(window->controls_.find(main_layout::kTarget.name)), kCaptionPing);
@@ -49,6 +49,11 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
     if (message == PostedNotifier::kMessage) {
         show_told();
         return 0;
+    }
+    if (message == WM_NOTIFY && log_ != nullptr) {
+        const auto* header = reinterpret_cast<const NMHDR*>(lparam);
+        if (header->hwndFrom == log_->hwnd())
+            return log_->on_notify(*header);
     }
     return FixedWindow::handle(message, wparam, lparam);
 }
@@ -115,5 +120,5 @@ void MainWindow::show_told()
     if ((told & MirrorNotifier::Status) != 0)
         set_window_text(controls_.find(main_layout::kStatus.name), mirror_->status_to_show());
     if ((told & MirrorNotifier::Log) != 0)
-        append_to_log(controls_.find(main_layout::kLog.name), to_wide(mirror_->log_to_show()));
+        log_->append(mirror_->log_to_show());
 }

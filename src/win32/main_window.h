@@ -4,6 +4,7 @@
 
 #include "mirror/controls_mirror.h"
 #include "win32/fixed_window.h"
+#include "win32/log_list.h"
 #include "win32/posted_notifier.h"
 
 #include <memory>
@@ -19,6 +20,9 @@ public:
     // Opens the window, shown, activated and above other windows. Null when
     // it cannot be made. `workers` and `site` outlive the window.
     static MainWindow* open(PingWorkers& workers, SiteWindowSlot& site, OpenWindows& windows);
+
+    // The log the run's lines go to.
+    LogList& log() { return *log_; }
 
 private:
     MainWindow(PingWorkers& workers, SiteWindowSlot& site, OpenWindows& windows);
@@ -36,4 +40,5 @@ private:
     SiteWindowSlot& site_;
     std::unique_ptr<PostedNotifier> notifier_;
     std::shared_ptr<ControlsMirror> mirror_;
+    std::unique_ptr<LogList> log_;
 };

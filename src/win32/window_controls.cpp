@@ -7,6 +7,9 @@
 #include "win32/creation_order.h"
 #include "win32/dpi_geometry.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
 #include <cwchar>
 
 namespace {
@@ -34,7 +37,10 @@ ControlClass class_of(const layout::Control& control)
     case Kind::line_edit:
         return {L"EDIT", WS_BORDER | ES_LEFT | ES_AUTOHSCROLL | tab_stop};
     case Kind::log_edit:
-        return {L"EDIT", WS_BORDER | WS_VSCROLL | ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | tab_stop};
+        // A virtual list (log_list.h): rows drawn from the program's lines.
+        return {
+            WC_LISTVIEWW,
+            WS_BORDER | WS_VSCROLL | LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | tab_stop};
     case Kind::push_button:
         return {L"BUTTON", BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | tab_stop};
     case Kind::check_box:
@@ -102,6 +108,33 @@ HBITMAP banner_at(unsigned dpi)
     return scaled;
 }
 
+// The log's one column, its colours and its hover tips for long rows.
+void prepare_log_list(HWND list, const layout::Control& control)
+{
+    constexpr DWORD extended = LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP | LVS_EX_INFOTIP;
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
+    const COLORREF background = colour_ref(control.background.value_or(layout::Rgb{255, 255, 255}));
+    SendMessageW(list, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(background));
+    SendMessageW(list, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(background));
+    SendMessageW(
+        list, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(colour_ref(control.text_colour.value_or(layout::kBlack))));
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH;
+    SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+}
+
+// The column as wide as the client less the vertical scroll bar, shown or
+// not: a row never scrolls sideways.
+void fit_log_column(HWND list, unsigned dpi)
+{
+    RECT client{};
+    GetClientRect(list, &client);
+    int width = client.right;
+    if ((GetWindowLongPtrW(list, GWL_STYLE) & WS_VSCROLL) == 0)
+        width -= GetSystemMetricsForDpi(SM_CXVSCROLL, dpi);
+    SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(std::max(width, 0), 0));
+}
+
 } // namespace
 
 WindowControls::WindowControls(const layout::WindowLayout& layout)
@@ -152,11 +185,13 @@ void WindowControls::create(HWND parent, unsigned dpi, layout::Mode mode)
         controls_[index] = made;
         if (made == nullptr)
             continue;
-        if (control.kind == Kind::line_edit || control.kind == Kind::log_edit)
+        if (control.kind == Kind::line_edit)
             SendMessageW(made, EM_SETLIMITTEXT, 0, 0); // 0: as long as the system allows
+        if (control.kind == Kind::log_edit)
+            prepare_log_list(made, control);
         if (control.kind == Kind::check_box && control.checked)
             SendMessageW(made, BM_SETCHECK, BST_CHECKED, 0);
-        if (control.background)
+        if (control.background && control.kind != Kind::log_edit)
             brushes_[index] = CreateSolidBrush(colour_ref(*control.background));
     }
     place(dpi, mode);
@@ -178,6 +213,8 @@ void WindowControls::place(unsigned dpi, layout::Mode mode)
         SetWindowPos(control, nullptr, rect.x, rect.y, rect.width, rect.height, SWP_NOZORDER | SWP_NOACTIVATE);
         fonts_[index] = make_font(spec.font, dpi);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[index]), TRUE);
+        if (spec.kind == Kind::log_edit)
+            fit_log_column(control, dpi);
         ShowWindow(control, layout::shown_in(spec, mode) ? SW_SHOWNA : SW_HIDE);
     }
     // A control the Tab order put above one that lies on it shows the other on top.

@@ -9,7 +9,8 @@
 #include <vector>
 
 // A window's controls made from its layout table: standard BUTTON, EDIT and
-// STATIC controls with the table's texts, fonts and colours, each with the
+// STATIC controls, and a ListView for a log (log_list.h), with the table's
+// texts, fonts and colours, each with the
 // ID of its place in the table (control_ids.h); a picture label shows the
 // program's banner tiled from its top-left corner. Placed again, fonts and
 // pictures scaled, whenever the window's DPI changes.

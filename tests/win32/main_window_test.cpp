@@ -21,12 +21,14 @@
 #include "win32/site_window.h"
 #include "window_pump.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,6 +61,60 @@ int log_lines(const Text& log)
     return static_cast<int>(std::count(log.begin(), log.end(), '\n'));
 }
 
+int row_count(HWND list)
+{
+    return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+}
+
+// A list's rows as the list shows them, each ended by "\r\n" as an edit
+// box holds lines.
+Text rows_of(HWND list)
+{
+    Text rows;
+    for (int row = 0; row < row_count(list); ++row) {
+        wchar_t text[1024] = {};
+        LVITEMW item{};
+        item.pszText = text;
+        item.cchTextMax = 1024;
+        SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+        rows += from_wide(text) + "\r\n";
+    }
+    return rows;
+}
+
+std::wstring clipboard_text()
+{
+    std::wstring text;
+    if (!OpenClipboard(nullptr))
+        return L"(the clipboard could not be opened)";
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = wide;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+// Holds Ctrl down for this thread's GetKeyState while it lives.
+class ControlHeld {
+public:
+    ControlHeld() { set(0x80); }
+    ~ControlHeld() { set(0); }
+    ControlHeld(const ControlHeld&) = delete;
+    ControlHeld& operator=(const ControlHeld&) = delete;
+
+private:
+    static void set(BYTE state)
+    {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = keys[VK_LCONTROL] = state;
+        SetKeyboardState(keys);
+    }
+};
+
 class MainWindowTest : public testing::Test {
 protected:
     void SetUp() override
@@ -89,6 +145,7 @@ protected:
     }
 
     Text text_of(const layout::Control& spec) const { return window_text(control(spec)); }
+    Text log_text() const { return rows_of(control(main_layout::kLog)); }
 
     void click(const layout::Control& spec) { SendMessageW(control(spec), BM_CLICK, 0, 0); }
 
@@ -121,7 +178,8 @@ void expect_controls_as_the_table_says(HWND hwnd, const layout::WindowLayout& wi
         EXPECT_EQ(IsWindowVisible(made) != FALSE, layout::shown_in(spec, layout::Mode::single));
         const bool button = spec.kind == layout::Kind::push_button || spec.kind == layout::Kind::check_box;
         const bool edit = spec.kind == layout::Kind::line_edit || spec.kind == layout::Kind::log_edit;
-        EXPECT_EQ(class_of(made), button ? L"Button" : edit ? L"Edit" : L"Static");
+        const bool log = spec.kind == layout::Kind::log_edit;
+        EXPECT_EQ(class_of(made), button ? L"Button" : log ? L"SysListView32" : edit ? L"Edit" : L"Static");
         EXPECT_EQ(window_text(made), layout::text_of(spec.text));
         if (spec.kind == layout::Kind::check_box) {
             EXPECT_EQ(SendMessageW(made, BM_GETCHECK, 0, 0) == BST_CHECKED, spec.checked);
@@ -189,7 +247,7 @@ TEST_P(SingleProbeTest, StatusLineShowsTheProbe)
         EXPECT_EQ(text_of(main_layout::kStatus), kStatusFailure);
     }
     EXPECT_EQ(text_of(main_layout::kPingButton), kCaptionPing);
-    EXPECT_EQ(text_of(main_layout::kLog), "");
+    EXPECT_EQ(log_text(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ports, SingleProbeTest,
@@ -225,18 +283,17 @@ TEST_F(MainWindowTest, ContinuousRunLogsUntilStopped)
     click(main_layout::kPingButton);
     watchdog_.waiting_for("two log lines");
     EXPECT_TRUE(pump_until([&] { return text_of(main_layout::kPingButton) == kCaptionStop; }));
-    EXPECT_TRUE(pump_until([&] { return log_lines(text_of(main_layout::kLog)) >= 2; }, 10s))
-        << text_of(main_layout::kLog);
+    EXPECT_TRUE(pump_until([&] { return log_lines(log_text()) >= 2; }, 10s)) << log_text();
     const Text line = "\xC1\xAC\xBD\xD3 127.0.0.1:" + std::to_string(listener.port) + kLogSuccess;
-    EXPECT_TRUE(text_of(main_layout::kLog).starts_with(line)) << text_of(main_layout::kLog);
+    EXPECT_TRUE(log_text().starts_with(line)) << log_text();
 
     click(main_layout::kPingButton);
     watchdog_.waiting_for("the run to stop");
     EXPECT_TRUE(pump_until([&] { return text_of(main_layout::kPingButton) == kCaptionStart; }));
     EXPECT_TRUE(pump_until([&] { return workers_.reap() == 0; }, 5s));
-    const int lines = log_lines(text_of(main_layout::kLog));
+    const int lines = log_lines(log_text());
     pump_for(1500ms);
-    EXPECT_EQ(log_lines(text_of(main_layout::kLog)), lines);
+    EXPECT_EQ(log_lines(log_text()), lines);
 
     click(main_layout::kContinuousBox);
     EXPECT_TRUE(pump_until([&] { return text_of(main_layout::kPingButton) == kCaptionPing; }));
@@ -263,6 +320,115 @@ TEST_F(MainWindowTest, EscapeInTheLogClosesTheWindowAndEndsTheLoop)
     watchdog_.waiting_for("the loop to end");
     EXPECT_EQ(run_message_loop(windows_), 0);
     EXPECT_FALSE(IsWindow(hwnd_));
+}
+
+// The log is a virtual list (log_list.h) in the layout's colours, its one
+// column as wide as the client less the vertical scroll bar.
+TEST_F(MainWindowTest, LogIsAVirtualListInTheLayoutsColours)
+{
+    click(main_layout::kContinuousBox);
+    HWND log = control(main_layout::kLog);
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(log, GWL_STYLE));
+    for (DWORD bit : {DWORD{LVS_REPORT}, DWORD{LVS_OWNERDATA}, DWORD{LVS_NOCOLUMNHEADER}, DWORD{LVS_SHOWSELALWAYS},
+                      DWORD{WS_BORDER}, DWORD{WS_TABSTOP}})
+        EXPECT_EQ(style & bit, bit) << std::hex << bit;
+    EXPECT_EQ(style & LVS_SINGLESEL, 0U);
+    const layout::Rgb back = *main_layout::kLog.background;
+    const COLORREF background = RGB(back.red, back.green, back.blue);
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageW(log, LVM_GETBKCOLOR, 0, 0)), background);
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageW(log, LVM_GETTEXTBKCOLOR, 0, 0)), background);
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageW(log, LVM_GETTEXTCOLOR, 0, 0)), RGB(0, 0, 0));
+    const unsigned dpi = GetDpiForWindow(hwnd_);
+    const int inside = scaled_rect(main_layout::kLog.rect, dpi).width - 2 * GetSystemMetricsForDpi(SM_CXBORDER, dpi);
+    EXPECT_EQ(SendMessageW(log, LVM_GETCOLUMNWIDTH, 0, 0), inside - GetSystemMetricsForDpi(SM_CXVSCROLL, dpi));
+}
+
+// Each line shows as a row, however the text came in pieces, and the last
+// row is in view after every append.
+TEST_F(MainWindowTest, LogRowsFollowTheEnd)
+{
+    click(main_layout::kContinuousBox);
+    HWND log = control(main_layout::kLog);
+    constexpr int kLines = 300;
+    Text expected;
+    for (int i = 0; i < kLines; ++i) {
+        const Text line = "\xC1\xAC\xBD\xD3 " + std::to_string(i); // 连接 i
+        window_->log().append(line + "\r");
+        window_->log().append("\n");
+        expected += line + "\r\n";
+    }
+    pump_for(100ms);
+    EXPECT_EQ(rows_of(log), expected);
+    RECT last{};
+    last.left = LVIR_BOUNDS;
+    ASSERT_TRUE(SendMessageW(log, LVM_GETITEMRECT, kLines - 1, reinterpret_cast<LPARAM>(&last)));
+    RECT client{};
+    GetClientRect(log, &client);
+    EXPECT_GE(last.top, 0);
+    EXPECT_LE(last.bottom, client.bottom) << "the last row in view";
+    EXPECT_GT(SendMessageW(log, LVM_GETTOPINDEX, 0, 0), 0);
+}
+
+struct CopyCase {
+    const char* name;
+    std::vector<int> selected; // by hand; none: Ctrl+A
+    std::wstring copied;
+};
+
+void PrintTo(const CopyCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LogCopyTest : public MainWindowTest, public testing::WithParamInterface<CopyCase> {};
+
+// Ctrl+C puts the selected rows on the clipboard as text, joined by "\r\n".
+TEST_P(LogCopyTest, CtrlCCopiesTheSelectedRows)
+{
+    const CopyCase& row = GetParam();
+    click(main_layout::kContinuousBox);
+    HWND log = control(main_layout::kLog);
+    window_->log().append("\xC1\xAC\xBD\xD3 a\r\nb\r\nc\r\n");
+    pump_for(50ms);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    if (row.selected.empty()) {
+        ControlHeld control;
+        SendMessageW(log, WM_KEYDOWN, 'A', 0);
+        EXPECT_EQ(SendMessageW(log, LVM_GETSELECTEDCOUNT, 0, 0), 3);
+    }
+    for (int selected : row.selected) {
+        LVITEMW item{};
+        item.stateMask = LVIS_SELECTED;
+        item.state = LVIS_SELECTED;
+        SendMessageW(log, LVM_SETITEMSTATE, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(&item));
+    }
+    {
+        ControlHeld control;
+        SendMessageW(log, WM_KEYDOWN, 'C', 0);
+    }
+    EXPECT_EQ(clipboard_text(), row.copied);
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, LogCopyTest,
+                         testing::Values(CopyCase{"CtrlASelectsEveryRow", {}, L"\u8FDE\u63A5 a\r\nb\r\nc"},
+                                         CopyCase{"TwoRowsApart", {0, 2}, L"\u8FDE\u63A5 a\r\nc"},
+                                         CopyCase{"OneRow", {1}, L"b"}),
+                         [](const testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
+
+// Tab in the log moves on to the next control: the list, unlike a
+// multi-line edit box, leaves Tab to the dialog manager.
+TEST_F(MainWindowTest, TabLeavesTheLog)
+{
+    click(main_layout::kContinuousBox);
+    HWND log = control(main_layout::kLog);
+    SetFocus(log);
+    ASSERT_EQ(GetFocus(), log);
+    MSG tab{log, WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    EXPECT_TRUE(IsDialogMessageW(hwnd_, &tab));
+    EXPECT_NE(GetFocus(), log);
+    EXPECT_EQ(GetParent(GetFocus()), hwnd_);
 }
 
 // The site button opens one site window; a second click opens no other.
