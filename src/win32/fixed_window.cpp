@@ -80,6 +80,7 @@ bool FixedWindow::create(const wchar_t* class_name)
                             GetModuleHandleW(nullptr), this);
     if (hwnd_ == nullptr)
         return false;
+    life_ = Life::made;
     dpi_ = GetDpiForWindow(hwnd_);
     const layout::Size outer = outer_size(dpi_);
     const Point corner = centred_in(area, outer);
@@ -156,7 +157,10 @@ LRESULT CALLBACK FixedWindow::window_proc(HWND hwnd, UINT message, WPARAM wparam
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         const LRESULT result = DefWindowProcW(hwnd, message, wparam, lparam);
-        delete window;
+        if (window->life_ == Life::made)
+            delete window;
+        else
+            window->hwnd_ = nullptr; // a creation that failed midway: create() says so
         return result;
     }
     return window->handle(message, wparam, lparam);

@@ -46,8 +46,13 @@ private:
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     layout::Size outer_size(unsigned dpi) const;
 
+    // Until the system has made the window, a failed creation leaves this
+    // object to create()'s caller; once made, the window's end deletes it.
+    enum class Life { unmade, made };
+
     const layout::WindowLayout& layout_;
     OpenWindows& windows_;
+    Life life_ = Life::unmade;
     HWND hwnd_ = nullptr;
     DWORD style_ = 0;
     DWORD ex_style_ = 0;

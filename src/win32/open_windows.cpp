@@ -6,8 +6,8 @@
 
 void OpenWindows::remove(HWND window)
 {
-    std::erase(windows_, window);
-    if (windows_.empty())
+    // A window that failed while being made was never added.
+    if (std::erase(windows_, window) > 0 && windows_.empty())
         PostQuitMessage(0);
 }
 
