@@ -25,6 +25,11 @@ Socket open_stream();
 // way rather than failed.
 bool connect_under_way();
 
+// Whether the connect under way on `socket` has settled, asked without
+// waiting. An event loop asks it right after it starts watching the socket:
+// a connect that settled before then may not be told by the watch.
+bool has_settled(Socket socket);
+
 // Waits until the connect under way on `socket` has settled, or `stop`, if
 // given, is raised first; yields whether it settled. The socket's answer
 // wins when both are there.

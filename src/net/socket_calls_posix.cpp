@@ -24,6 +24,17 @@ bool connect_under_way()
     return errno == EINPROGRESS || errno == EINTR; // EINTR: the connect goes on regardless
 }
 
+bool has_settled(Socket socket)
+{
+    pollfd watched{static_cast<int>(socket), POLLOUT, 0};
+    int ready;
+    while ((ready = ::poll(&watched, 1, 0)) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return ready > 0;
+}
+
 bool wait_settled(Socket socket, const Wake* stop)
 {
     // poll() passes over a negative descriptor: without a stop, only the socket.

@@ -45,6 +45,18 @@ bool connect_under_way()
     return ::WSAGetLastError() == WSAEWOULDBLOCK;
 }
 
+bool has_settled(Socket socket)
+{
+    fd_set writable;
+    fd_set failed;
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    FD_SET(native(socket), &writable);
+    FD_SET(native(socket), &failed);
+    timeval now{0, 0};
+    return ::select(0, nullptr, &writable, &failed, &now) > 0;
+}
+
 bool wait_settled(Socket socket, const Wake* stop)
 {
     const WSAEVENT settled = ::WSACreateEvent();
@@ -54,14 +66,7 @@ bool wait_settled(Socket socket, const Wake* stop)
     if (::WSAEventSelect(native(socket), settled, FD_CONNECT) == 0) {
         // A connect that settled before the event was chosen shows here; one
         // that settles later sets the event.
-        fd_set writable;
-        fd_set failed;
-        FD_ZERO(&writable);
-        FD_ZERO(&failed);
-        FD_SET(native(socket), &writable);
-        FD_SET(native(socket), &failed);
-        timeval now{0, 0};
-        if (::select(0, nullptr, &writable, &failed, &now) > 0) {
+        if (has_settled(socket)) {
             answered = true;
         } else {
             const HANDLE watched[2] = {
