@@ -64,7 +64,9 @@ private:
     void on_speed_test_click();
     void on_lookup_done(unsigned check);
     void on_socket_event(std::uintptr_t socket, unsigned event, unsigned error);
+    void on_connect_settled();
     void await_reply();
+    void send_rest();
     void on_site_reply();
     void tell(const Text& message);
     void drop_step();
@@ -76,5 +78,5 @@ private:
     std::shared_ptr<LookupAnswer> lookup_;    // looking_up
     std::unique_ptr<PendingConnect> connect_; // connecting
     std::uintptr_t socket_ = 0;               // awaiting_reply
-    bool has_socket_ = false;
+    std::size_t sent_ = 0;                    // awaiting_reply: bytes of request_ sent
 };
