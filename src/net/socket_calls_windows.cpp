@@ -89,6 +89,39 @@ int pending_error(Socket socket)
     return error;
 }
 
+namespace {
+
+// Winsock counts in int: a larger transfer goes in pieces.
+int piece_of(std::size_t size)
+{
+    constexpr std::size_t kMost = 1 << 20;
+    return static_cast<int>(size < kMost ? size : kMost);
+}
+
+} // namespace
+
+Moved send_some(Socket socket, const char* data, std::size_t size)
+{
+    const int sent = ::send(native(socket), data, piece_of(size), 0);
+    if (sent > 0)
+        return {Moved::Outcome::bytes, static_cast<std::size_t>(sent)};
+    if (sent == SOCKET_ERROR && ::WSAGetLastError() == WSAEWOULDBLOCK)
+        return {Moved::Outcome::none_yet};
+    return {sent == 0 && size == 0 ? Moved::Outcome::none_yet : Moved::Outcome::failed};
+}
+
+Moved receive_some(Socket socket, char* into, std::size_t size)
+{
+    const int got = ::recv(native(socket), into, piece_of(size), 0);
+    if (got > 0)
+        return {Moved::Outcome::bytes, static_cast<std::size_t>(got)};
+    if (got == 0)
+        return {Moved::Outcome::closed};
+    if (::WSAGetLastError() == WSAEWOULDBLOCK)
+        return {Moved::Outcome::none_yet};
+    return {Moved::Outcome::failed};
+}
+
 void close(Socket socket)
 {
     ::closesocket(native(socket));

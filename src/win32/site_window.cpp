@@ -6,6 +6,7 @@
 #include "layout/site_window_layout.h"
 #include "net/host_lookups.h"
 #include "net/pending_connect.h"
+#include "net/site_exchange.h"
 #include "sitecheck/reply_verdict.h"
 #include "sitecheck/site_request.h"
 #include "sitecheck/speed_test.h"
@@ -14,7 +15,6 @@
 
 #include <shellapi.h>
 
-#include <algorithm>
 #include <mutex>
 #include <string>
 
@@ -172,10 +172,10 @@ void SiteWindow::on_socket_event(std::uintptr_t socket, unsigned event, unsigned
         on_connect_settled();
         return;
     }
-    if (step_ != Step::awaiting_reply || socket != socket_)
+    if (step_ != Step::awaiting_reply || socket != static_cast<std::uintptr_t>(exchange_->socket()))
         return;
     if (event == FD_WRITE)
-        send_rest();
+        exchange_->send_rest(); // a send that fails shows nothing: only data gives a verdict
     else if (event == FD_READ)
         on_site_reply();
     // The peer's closing has no handler: the socket waits for the next click.
@@ -191,46 +191,24 @@ void SiteWindow::on_connect_settled()
     tell(kSiteUnreachableText);
 }
 
-// Connected: the request goes out, and the reply comes as FD_READ.
+// Connected: the request goes out as the socket takes it (FD_WRITE tells
+// when it takes more), and the reply comes as FD_READ.
 void SiteWindow::await_reply()
 {
-    socket_ = static_cast<std::uintptr_t>(connect_->release());
+    exchange_ = std::make_unique<SiteExchange>(connect_->release(), request_);
     connect_.reset();
-    sent_ = 0;
     step_ = Step::awaiting_reply;
-    WSAAsyncSelect(static_cast<SOCKET>(socket_), hwnd(), kSocketEvent, FD_READ | FD_WRITE | FD_CLOSE);
-    send_rest();
-}
-
-// Sends what the socket takes now; FD_WRITE tells when it takes more. A send
-// that fails shows nothing: no verdict comes unless data does.
-void SiteWindow::send_rest()
-{
-    const auto socket = static_cast<SOCKET>(socket_);
-    while (sent_ < request_.size()) {
-        const int chunk = static_cast<int>(std::min<std::size_t>(request_.size() - sent_, 1 << 16));
-        const int written = send(socket, request_.data() + sent_, chunk, 0);
-        if (written <= 0)
-            return;
-        sent_ += static_cast<std::size_t>(written);
-    }
+    WSAAsyncSelect(static_cast<SOCKET>(exchange_->socket()), hwnd(), kSocketEvent, FD_READ | FD_WRITE | FD_CLOSE);
+    exchange_->send_rest();
 }
 
 void SiteWindow::on_site_reply()
 {
-    const auto socket = static_cast<SOCKET>(socket_);
-    std::string data;
-    char piece[1024];
-    while (data.size() < kMaxReplyRead) {
-        const int got = recv(socket, piece, sizeof piece, 0);
-        if (got <= 0)
-            break;
-        data.append(piece, static_cast<std::size_t>(got));
-    }
-    if (data.empty())
+    const Text reply = exchange_->read_reply();
+    if (reply.empty())
         return;  // a notification that yields nothing raises nothing
     drop_step(); // before the verdict: no second one from this connection
-    tell(site_verdict(data));
+    tell(site_verdict(reply));
 }
 
 void SiteWindow::on_speed_test_click()
@@ -253,10 +231,8 @@ void SiteWindow::drop_step()
         lookup_->forget();
     lookup_.reset();
     connect_.reset();
-    if (step_ == Step::awaiting_reply) {
-        const auto socket = static_cast<SOCKET>(socket_);
-        WSAAsyncSelect(socket, hwnd(), 0, 0);
-        closesocket(socket);
-    }
+    if (step_ == Step::awaiting_reply)
+        WSAAsyncSelect(static_cast<SOCKET>(exchange_->socket()), hwnd(), 0, 0);
+    exchange_.reset();
     step_ = Step::idle;
 }

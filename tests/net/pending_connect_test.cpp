@@ -5,11 +5,11 @@
 // stays under way.
 
 #include "net/pending_connect.h"
-#include "net/socket_calls.h"
 
 #include "backlog_listener.h"
 #include "closed_port.h"
 #include "full_backlog_listener.h"
+#include "net/socket_calls.h"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +42,9 @@ TEST_P(SettleIfSettledTest, ReadsTheConnectAsItStands)
     ClosedPort refusing;
     FullBacklogListener never_answering;
     ASSERT_TRUE(listening.listening());
-    const int port = row.peer == Peer::listening  ? listening.port()
-                   : row.peer == Peer::refusing ? refusing.port()
-                                                : never_answering.port();
+    const int port = row.peer == Peer::listening ? listening.port()
+        : row.peer == Peer::refusing             ? refusing.port()
+                                                 : never_answering.port();
 
     PendingConnect connect("127.0.0.1", port);
     if (row.peer != Peer::never_answering && connect.state() == State::connecting) {
