@@ -87,7 +87,7 @@ done
 # Depends as a list of bare package names, versions and alternatives dropped.
 depends=" $(field Depends | sed -E 's/\([^)]*\)//g; s/\|/,/g; s/[[:space:]]//g; s/,/ /g') "
 # Debian 13 names the Qt libraries with a t64 suffix (64-bit time_t): libqt6core6t64.
-for package in libqt6widgets6 libqt6gui6 libqt6network6 libqt6core6 fonts-wqy-zenhei fonts-arphic-uming xdg-utils; do
+for package in libqt6widgets6 libqt6gui6 libqt6core6 fonts-wqy-zenhei fonts-arphic-uming xdg-utils; do
     [[ $depends == *" $package "* || $depends == *" ${package}t64 "* ]] ||
         { control_ok=no; echo "  Depends lacks $package: $(field Depends)"; }
 done

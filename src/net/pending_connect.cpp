@@ -46,6 +46,13 @@ PendingConnect::State PendingConnect::settle()
     return state_;
 }
 
+PendingConnect::State PendingConnect::settle_if_settled()
+{
+    if (state_ == State::connecting && socket_calls::has_settled(socket_))
+        state_ = settled_state();
+    return state_;
+}
+
 std::intptr_t PendingConnect::release()
 {
     return std::exchange(socket_, socket_calls::kNoSocket);

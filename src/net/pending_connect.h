@@ -37,6 +37,11 @@ public:
     // Reads how the connect settled, once its socket has turned writable.
     State settle();
 
+    // Reads how the connect settled if it has, without waiting; else it is
+    // still connecting. For an event loop that has just begun to watch
+    // socket(), which may not be told of a connect settled before.
+    State settle_if_settled();
+
     // Hands the connected socket on: its new owner closes it, and socket()
     // names none from here on.
     std::intptr_t release();

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class Wake;
@@ -25,6 +26,11 @@ Socket open_stream();
 // way rather than failed.
 bool connect_under_way();
 
+// Whether the connect under way on `socket` has settled, asked without
+// waiting. An event loop asks it right after it starts watching the socket:
+// a connect that settled before then may not be told by the watch.
+bool has_settled(Socket socket);
+
 // Waits until the connect under way on `socket` has settled, or `stop`, if
 // given, is raised first; yields whether it settled. The socket's answer
 // wins when both are there.
@@ -32,6 +38,24 @@ bool wait_settled(Socket socket, const Wake* stop);
 
 // The settled connect's error: 0 when it connected.
 int pending_error(Socket socket);
+
+// What one send or receive on a non-blocking socket did.
+struct Moved {
+    enum class Outcome {
+        bytes,    // `count` bytes, at least one
+        none_yet, // nothing now: the socket takes or holds more later
+        closed,   // received only: the peer has closed, nothing more comes
+        failed
+    };
+    Outcome outcome;
+    std::size_t count = 0;
+};
+
+// Sends what the socket takes now of `size` bytes at `data`.
+Moved send_some(Socket socket, const char* data, std::size_t size);
+
+// Receives into `into` what has come, at most `size` bytes.
+Moved receive_some(Socket socket, char* into, std::size_t size);
 
 void close(Socket socket);
 

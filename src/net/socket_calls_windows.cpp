@@ -45,6 +45,18 @@ bool connect_under_way()
     return ::WSAGetLastError() == WSAEWOULDBLOCK;
 }
 
+bool has_settled(Socket socket)
+{
+    fd_set writable;
+    fd_set failed;
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    FD_SET(native(socket), &writable);
+    FD_SET(native(socket), &failed);
+    timeval now{0, 0};
+    return ::select(0, nullptr, &writable, &failed, &now) > 0;
+}
+
 bool wait_settled(Socket socket, const Wake* stop)
 {
     const WSAEVENT settled = ::WSACreateEvent();
@@ -54,14 +66,7 @@ bool wait_settled(Socket socket, const Wake* stop)
     if (::WSAEventSelect(native(socket), settled, FD_CONNECT) == 0) {
         // A connect that settled before the event was chosen shows here; one
         // that settles later sets the event.
-        fd_set writable;
-        fd_set failed;
-        FD_ZERO(&writable);
-        FD_ZERO(&failed);
-        FD_SET(native(socket), &writable);
-        FD_SET(native(socket), &failed);
-        timeval now{0, 0};
-        if (::select(0, nullptr, &writable, &failed, &now) > 0) {
+        if (has_settled(socket)) {
             answered = true;
         } else {
             const HANDLE watched[2] = {
@@ -82,6 +87,39 @@ int pending_error(Socket socket)
     if (::getsockopt(native(socket), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) != 0)
         return ::WSAGetLastError();
     return error;
+}
+
+namespace {
+
+// Winsock counts in int: a larger transfer goes in pieces.
+int piece_of(std::size_t size)
+{
+    constexpr std::size_t kMost = 1 << 20;
+    return static_cast<int>(size < kMost ? size : kMost);
+}
+
+} // namespace
+
+Moved send_some(Socket socket, const char* data, std::size_t size)
+{
+    const int sent = ::send(native(socket), data, piece_of(size), 0);
+    if (sent > 0)
+        return {Moved::Outcome::bytes, static_cast<std::size_t>(sent)};
+    if (sent == SOCKET_ERROR && ::WSAGetLastError() == WSAEWOULDBLOCK)
+        return {Moved::Outcome::none_yet};
+    return {sent == 0 && size == 0 ? Moved::Outcome::none_yet : Moved::Outcome::failed};
+}
+
+Moved receive_some(Socket socket, char* into, std::size_t size)
+{
+    const int got = ::recv(native(socket), into, piece_of(size), 0);
+    if (got > 0)
+        return {Moved::Outcome::bytes, static_cast<std::size_t>(got)};
+    if (got == 0)
+        return {Moved::Outcome::closed};
+    if (::WSAGetLastError() == WSAEWOULDBLOCK)
+        return {Moved::Outcome::none_yet};
+    return {Moved::Outcome::failed};
 }
 
 void close(Socket socket)

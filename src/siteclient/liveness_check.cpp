@@ -8,7 +8,6 @@
 #include "sitecheck/reply_verdict.h"
 
 #include <QSocketNotifier>
-#include <QTcpSocket>
 
 #include <mutex>
 #include <system_error>
@@ -124,38 +123,46 @@ void LivenessCheck::on_connect_settled()
     await_reply();
 }
 
+// Errors from here on (a reset, a close by the peer, a failed send) show
+// nothing: only data gives a verdict.
 void LivenessCheck::await_reply()
 {
-    auto* const socket = new QTcpSocket(this);
-    socket->setReadBufferSize(static_cast<qint64>(kMaxReplyRead));
-    if (!socket->setSocketDescriptor(static_cast<qintptr>(connect_->socket()))) {
-        delete socket; // never took the connection, nor sent a signal
-        connect_.reset();
-        step_ = Step::idle;
-        tell_unreachable();
-        return;
-    }
-    connect_->release(); // the QTcpSocket closes it now
+    exchange_ = std::make_unique<SiteExchange>(connect_->release(), request_);
     connect_.reset();
-    socket_ = socket;
     step_ = Step::awaiting_reply;
-    // Errors from here on (a reset, a close by the peer, a failed send) show
-    // nothing: only data gives a verdict.
-    connect(socket_, &QTcpSocket::readyRead, this, &LivenessCheck::on_site_reply);
-    socket_->write(request_.data(), static_cast<qint64>(request_.size()));
+    const auto socket = static_cast<qintptr>(exchange_->socket());
+    reply_watch_ = new QSocketNotifier(socket, QSocketNotifier::Read, this);
+    connect(reply_watch_, &QSocketNotifier::activated, this, &LivenessCheck::on_site_reply);
+    send_watch_ = new QSocketNotifier(socket, QSocketNotifier::Write, this);
+    connect(send_watch_, &QSocketNotifier::activated, this, &LivenessCheck::on_socket_writable);
+    on_socket_writable();
+}
+
+void LivenessCheck::on_socket_writable()
+{
+    if (step_ != Step::awaiting_reply)
+        return;
+    if (exchange_->send_rest() != SiteExchange::Sending::waiting)
+        send_watch_->setEnabled(false); // all sent, or the send failed
 }
 
 void LivenessCheck::on_site_reply()
 {
     if (step_ != Step::awaiting_reply)
         return;
-    // No more than the read buffer's bound is waiting here.
-    const QByteArray data = socket_->readAll();
+    const Text reply = exchange_->read_reply();
+    if (reply.empty()) {
+        // The peer's closing without data gives no verdict; the socket waits
+        // for the next check, unwatched, as it would tell its end again and again.
+        if (exchange_->peer_closed())
+            reply_watch_->setEnabled(false);
+        return;
+    }
     // Before the verdict box opens, so that no further data can arrive while
     // it is shown: one verdict per connection.
     drop_step();
-    emit replyTaken(data.size());
-    presenter_.show_message(site_verdict(data.toStdString()));
+    emit replyTaken(static_cast<qint64>(reply.size()));
+    presenter_.show_message(site_verdict(reply));
 }
 
 void LivenessCheck::tell_unreachable()
@@ -165,11 +172,16 @@ void LivenessCheck::tell_unreachable()
 
 void LivenessCheck::stop_watching_connect()
 {
-    QSocketNotifier* const watch = std::exchange(connect_watch_, nullptr);
-    watch->setEnabled(false);
-    watch->disconnect(this);
+    stop_watching(connect_watch_);
+}
+
+void LivenessCheck::stop_watching(QSocketNotifier*& watch)
+{
+    QSocketNotifier* const stopped = std::exchange(watch, nullptr);
+    stopped->setEnabled(false);
+    stopped->disconnect(this);
     // It may be the sender whose signal is being handled right now.
-    watch->deleteLater();
+    stopped->deleteLater();
 }
 
 void LivenessCheck::drop_step()
@@ -193,12 +205,10 @@ void LivenessCheck::drop_step()
         stop_watching_connect();
         connect_.reset(); // closes the socket
         break;
-    case Step::awaiting_reply: {
-        QTcpSocket* const dropped = std::exchange(socket_, nullptr);
-        dropped->disconnect(this);
-        dropped->abort();
-        dropped->deleteLater();
+    case Step::awaiting_reply:
+        stop_watching(send_watch_);
+        stop_watching(reply_watch_);
+        exchange_.reset(); // closes the socket
         break;
-    }
     }
 }

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include "net/site_exchange.h"
 #include "siteclient/message_presenter.h"
 #include "text/gbk_text.h"
 
@@ -13,7 +14,6 @@
 class HostLookups;
 class PendingConnect;
 class QSocketNotifier;
-class QTcpSocket;
 
 // Sites are always checked on the HTTP port; a port in the address is not used.
 inline constexpr int kSitePort = 80;
@@ -32,7 +32,7 @@ class LivenessCheck : public QObject {
 public:
     // Most bytes the verdict is judged on: a peer that floods fills no more
     // of the read buffer than this.
-    static constexpr std::size_t kMaxReplyRead = std::size_t{1} << 20;
+    static constexpr std::size_t kMaxReplyRead = SiteExchange::kMaxReplyRead;
 
     LivenessCheck(MessagePresenter& presenter, HostLookups& lookups, int port = kSitePort, QObject* parent = nullptr);
     ~LivenessCheck() override;
@@ -57,7 +57,9 @@ private:
     void start_connect(const Text& address);
     void on_connect_settled();
     void stop_watching_connect();
+    void stop_watching(QSocketNotifier*& watch);
     void await_reply();
+    void on_socket_writable();
     void on_site_reply();
 
     void tell_unreachable();
@@ -71,5 +73,7 @@ private:
     std::shared_ptr<PendingLookup> lookup_;    // looking_up: the answer, handed over under its lock
     std::unique_ptr<PendingConnect> connect_;  // connecting: the connect under way
     QSocketNotifier* connect_watch_ = nullptr; // connecting: tells when it has settled
-    QTcpSocket* socket_ = nullptr;             // awaiting_reply: the connection
+    std::unique_ptr<SiteExchange> exchange_;   // awaiting_reply: the connection
+    QSocketNotifier* send_watch_ = nullptr;    // awaiting_reply: tells when the socket takes more
+    QSocketNotifier* reply_watch_ = nullptr;   // awaiting_reply: tells when data has come
 };

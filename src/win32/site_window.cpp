@@ -6,6 +6,7 @@
 #include "layout/site_window_layout.h"
 #include "net/host_lookups.h"
 #include "net/pending_connect.h"
+#include "net/site_exchange.h"
 #include "sitecheck/reply_verdict.h"
 #include "sitecheck/site_request.h"
 #include "sitecheck/speed_test.h"
@@ -14,7 +15,6 @@
 
 #include <shellapi.h>
 
-#include <algorithm>
 #include <mutex>
 #include <string>
 
@@ -23,24 +23,6 @@ namespace {
 bool is(int id, const layout::Control& control)
 {
     return control_id(site_layout::kWindow, control.name) == id;
-}
-
-// Whether a connect under way has settled, asked without waiting: one that
-// settled before WSAAsyncSelect was called is not told by it under Wine.
-// The error is set where it failed.
-bool settled_now(SOCKET socket, bool& failed)
-{
-    fd_set writable;
-    fd_set failures;
-    FD_ZERO(&writable);
-    FD_ZERO(&failures);
-    FD_SET(socket, &writable);
-    FD_SET(socket, &failures);
-    timeval no_wait{0, 0};
-    if (select(0, nullptr, &writable, &failures, &no_wait) <= 0)
-        return false;
-    failed = FD_ISSET(socket, &failures) != 0;
-    return true;
 }
 
 } // namespace
@@ -168,74 +150,65 @@ void SiteWindow::on_lookup_done(unsigned check)
     case PendingConnect::State::connected:
         await_reply();
         return;
-    case PendingConnect::State::connecting: {
+    case PendingConnect::State::connecting:
         step_ = Step::connecting;
-        const auto socket = static_cast<SOCKET>(connect_->socket());
-        if (WSAAsyncSelect(socket, hwnd(), kSocketEvent, FD_CONNECT) != 0) {
+        if (WSAAsyncSelect(static_cast<SOCKET>(connect_->socket()), hwnd(), kSocketEvent, FD_CONNECT) != 0) {
             drop_step();
             tell(kSiteUnreachableText);
             return;
         }
-        bool failed = false;
-        if (settled_now(socket, failed))
-            on_socket_event(static_cast<std::uintptr_t>(socket), FD_CONNECT, failed ? 1U : 0U);
+        // Under Wine a connect that settled before the watch began is not told.
+        if (connect_->settle_if_settled() != PendingConnect::State::connecting)
+            on_connect_settled();
         return;
-    }
     }
 }
 
 void SiteWindow::on_socket_event(std::uintptr_t socket, unsigned event, unsigned error)
 {
-    if (step_ == Step::connecting && connect_ != nullptr && socket == static_cast<std::uintptr_t>(connect_->socket())
-        && event == FD_CONNECT) {
-        if (error != 0 || connect_->settle() != PendingConnect::State::connected) {
-            drop_step();
-            tell(kSiteUnreachableText);
-            return;
-        }
-        await_reply();
+    if (step_ == Step::connecting && socket == static_cast<std::uintptr_t>(connect_->socket()) && event == FD_CONNECT) {
+        if (error == 0)
+            connect_->settle();
+        on_connect_settled();
         return;
     }
-    if (step_ == Step::awaiting_reply && has_socket_ && socket == socket_ && event == FD_READ)
+    if (step_ != Step::awaiting_reply || socket != static_cast<std::uintptr_t>(exchange_->socket()))
+        return;
+    if (event == FD_WRITE)
+        exchange_->send_rest(); // a send that fails shows nothing: only data gives a verdict
+    else if (event == FD_READ)
         on_site_reply();
     // The peer's closing has no handler: the socket waits for the next click.
 }
 
-// Connected: the request goes out, and the reply comes as FD_READ.
+void SiteWindow::on_connect_settled()
+{
+    if (step_ == Step::connecting && connect_->state() == PendingConnect::State::connected) {
+        await_reply();
+        return;
+    }
+    drop_step();
+    tell(kSiteUnreachableText);
+}
+
+// Connected: the request goes out as the socket takes it (FD_WRITE tells
+// when it takes more), and the reply comes as FD_READ.
 void SiteWindow::await_reply()
 {
-    socket_ = static_cast<std::uintptr_t>(connect_->release());
+    exchange_ = std::make_unique<SiteExchange>(connect_->release(), request_);
     connect_.reset();
-    has_socket_ = true;
     step_ = Step::awaiting_reply;
-    const auto socket = static_cast<SOCKET>(socket_);
-    WSAAsyncSelect(socket, hwnd(), kSocketEvent, FD_READ | FD_CLOSE);
-    // A send that fails shows nothing: no verdict comes unless data does.
-    std::size_t sent = 0;
-    while (sent < request_.size()) {
-        const int chunk = static_cast<int>(std::min<std::size_t>(request_.size() - sent, 1 << 16));
-        const int written = send(socket, request_.data() + sent, chunk, 0);
-        if (written <= 0)
-            break;
-        sent += static_cast<std::size_t>(written);
-    }
+    WSAAsyncSelect(static_cast<SOCKET>(exchange_->socket()), hwnd(), kSocketEvent, FD_READ | FD_WRITE | FD_CLOSE);
+    exchange_->send_rest();
 }
 
 void SiteWindow::on_site_reply()
 {
-    const auto socket = static_cast<SOCKET>(socket_);
-    std::string data;
-    char piece[1024];
-    while (data.size() < kMaxReplyRead) {
-        const int got = recv(socket, piece, sizeof piece, 0);
-        if (got <= 0)
-            break;
-        data.append(piece, static_cast<std::size_t>(got));
-    }
-    if (data.empty())
+    const Text reply = exchange_->read_reply();
+    if (reply.empty())
         return;  // a notification that yields nothing raises nothing
     drop_step(); // before the verdict: no second one from this connection
-    tell(site_verdict(data));
+    tell(site_verdict(reply));
 }
 
 void SiteWindow::on_speed_test_click()
@@ -258,11 +231,8 @@ void SiteWindow::drop_step()
         lookup_->forget();
     lookup_.reset();
     connect_.reset();
-    if (has_socket_) {
-        const auto socket = static_cast<SOCKET>(socket_);
-        WSAAsyncSelect(socket, hwnd(), 0, 0);
-        closesocket(socket);
-        has_socket_ = false;
-    }
+    if (step_ == Step::awaiting_reply)
+        WSAAsyncSelect(static_cast<SOCKET>(exchange_->socket()), hwnd(), 0, 0);
+    exchange_.reset();
     step_ = Step::idle;
 }

@@ -10,6 +10,7 @@
 
 class HostLookups;
 class PendingConnect;
+class SiteExchange;
 class SiteWindow;
 
 // The one site window of the program, if open: opened by the main window's
@@ -44,9 +45,6 @@ public:
     static constexpr UINT kLookupDone = WM_APP + 2;
     static constexpr UINT kSocketEvent = WM_APP + 3;
 
-    // Most bytes a verdict is judged on: a peer that floods fills no more.
-    static constexpr std::size_t kMaxReplyRead = std::size_t{1} << 20;
-
 private:
     friend class SiteWindowSlot;
     SiteWindow(SiteWindowSlot& slot);
@@ -64,6 +62,7 @@ private:
     void on_speed_test_click();
     void on_lookup_done(unsigned check);
     void on_socket_event(std::uintptr_t socket, unsigned event, unsigned error);
+    void on_connect_settled();
     void await_reply();
     void on_site_reply();
     void tell(const Text& message);
@@ -75,6 +74,5 @@ private:
     Text request_;
     std::shared_ptr<LookupAnswer> lookup_;    // looking_up
     std::unique_ptr<PendingConnect> connect_; // connecting
-    std::uintptr_t socket_ = 0;               // awaiting_reply
-    bool has_socket_ = false;
+    std::unique_ptr<SiteExchange> exchange_;  // awaiting_reply
 };

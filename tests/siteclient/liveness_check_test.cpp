@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <time.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -26,6 +28,19 @@
 Q_DECLARE_METATYPE(ScriptedPeer::Script)
 
 namespace {
+
+// CPU time this thread spends while its event loop serves for `span`.
+double thread_cpu_ms_while_serving(std::chrono::milliseconds span)
+{
+    auto cpu_ms = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    };
+    const double start = cpu_ms();
+    QTest::qWait(static_cast<int>(span.count()));
+    return cpu_ms() - start;
+}
 
 // Every wait of these tests is for loopback or the local resolver: a few
 // seconds are plenty, and a check that never gets there fails in that time.
@@ -268,6 +283,10 @@ void LivenessCheckTest::noDataGivesNoMessage()
              "waited for the peer to play its script to the end");
     serve_pending_events();
     QCOMPARE(presenter.messages, QList<QByteArray>{});
+    // A socket at its end reads as ready for ever: it is no longer watched,
+    // so the loop idles while it waits for the next check.
+    const double busy_ms = thread_cpu_ms_while_serving(std::chrono::milliseconds(300));
+    QVERIFY2(busy_ms < 75, qPrintable(QStringLiteral("the UI thread was busy %1 ms of 300").arg(busy_ms)));
 }
 
 void LivenessCheckTest::failedConnectTellsAtOnce_data()

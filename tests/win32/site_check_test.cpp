@@ -21,9 +21,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -33,7 +36,10 @@ using namespace std::chrono_literals;
 // dismissed with OK. Empty when none shows within the limit.
 class BoxWatcher {
 public:
-    explicit BoxWatcher(DWORD thread) : watcher_([this, thread] { watch(thread); }) {}
+    explicit BoxWatcher(DWORD thread, std::chrono::milliseconds limit = 10s)
+        : watcher_([this, thread, limit] { watch(thread, limit); })
+    {
+    }
     ~BoxWatcher() { stop_ = true, watcher_.join(); }
 
     bool seen() const { return seen_.load(); }
@@ -42,9 +48,9 @@ public:
     const Text& text() const { return text_; }
 
 private:
-    void watch(DWORD thread)
+    void watch(DWORD thread, std::chrono::milliseconds limit)
     {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!stop_ && std::chrono::steady_clock::now() < deadline) {
             HWND box = nullptr;
             EnumThreadWindows(
@@ -173,5 +179,92 @@ INSTANTIATE_TEST_SUITE_P(
                     SiteCase{"refused", "127.0.0.1", nullptr, kSiteUnreachableText},
                     SiteCase{"empty_address", "", nullptr, kSiteUnreachableText}),
     [](const testing::TestParamInfo<SiteCase>& info) { return std::string(info.param.name); });
+
+// A site that reads nothing until it is told to, so that a long request
+// fills the sockets' buffers first; then it reads the whole request and
+// answers 200 OK.
+class HeldSite {
+public:
+    explicit HeldSite(std::size_t request_size)
+        : listener_(bind_loopback(0, 4)), server_([this, request_size] { serve(request_size); })
+    {
+    }
+    ~HeldSite()
+    {
+        read_now();
+        close_loopback(listener_.handle);
+        server_.join();
+        if (peer_ != INVALID_SOCKET)
+            closesocket(peer_);
+    }
+    int port() const { return listener_.port; }
+    void read_now()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        go_ = true;
+        told_.notify_all();
+    }
+    std::size_t received() const { return received_.load(); }
+
+private:
+    void serve(std::size_t request_size)
+    {
+        peer_ = accept(static_cast<SOCKET>(listener_.handle), nullptr, nullptr);
+        if (peer_ == INVALID_SOCKET)
+            return;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            told_.wait(lock, [this] { return go_; });
+        }
+        std::vector<char> piece(1 << 16);
+        while (received_ < request_size) {
+            const int got = recv(peer_, piece.data(), static_cast<int>(piece.size()), 0);
+            if (got <= 0)
+                return;
+            received_ += static_cast<std::size_t>(got);
+        }
+        const std::string reply = "HTTP/1.1 200 OK\r\n\r\n";
+        send(peer_, reply.data(), static_cast<int>(reply.size()), 0);
+    }
+
+    LoopbackSocket listener_;
+    SOCKET peer_ = INVALID_SOCKET;
+    std::mutex mutex_;
+    std::condition_variable told_;
+    bool go_ = false;
+    std::atomic<std::size_t> received_{0};
+    std::thread server_;
+};
+
+// A request longer than the sockets hold at once goes out whole, as the
+// socket takes it, and the verdict follows.
+TEST(SiteCheckLongRequestTest, GoesOutWholeAsTheSocketTakesIt)
+{
+    HangWatchdog watchdog("the long request's verdict", 120s);
+    prepare_windows();
+    const Text address = "127.0.0.1/" + std::string(6 << 20, 'a');
+    const std::size_t request_size = build_site_request(address).request.size();
+    HostLookups lookups;
+    OpenWindows windows;
+    HeldSite site(request_size);
+    SiteWindowSlot slot(lookups, windows, site.port());
+    slot.open();
+    ASSERT_NE(slot.window(), nullptr);
+    const HWND address_box = GetDlgItem(slot.window(), *control_id(site_layout::kWindow, site_layout::kAddress.name));
+    SetWindowTextW(address_box, to_wide(address).c_str());
+    {
+        BoxWatcher box(GetCurrentThreadId(), 60s); // 6 MiB through the boxes and the sockets
+        SendMessageW(GetDlgItem(slot.window(), *control_id(site_layout::kWindow, site_layout::kCheckButton.name)),
+                     BM_CLICK, 0, 0);
+        pump_for(300ms); // the window serves its messages while the request waits for room
+        site.read_now();
+        EXPECT_TRUE(pump_until([&] { return box.seen(); }, 60s));
+        EXPECT_EQ(site.received(), request_size);
+        EXPECT_EQ(box.text(), kSiteReachableText);
+    }
+    DestroyWindow(slot.window());
+    pump_for(50ms);
+    lookups.join();
+}
 
 } // namespace
