@@ -3,8 +3,9 @@
 // A window whose making fails midway, after the system has begun it: the
 // object is left to the caller, once, and no open window is lost.
 
-#include "layout/site_window_layout.h"
 #include "win32/fixed_window.h"
+
+#include "layout/site_window_layout.h"
 #include "win32/open_windows.h"
 
 #include <gtest/gtest.h>
