@@ -257,7 +257,7 @@ HBRUSH WindowControls::colour(HDC dc, HWND control) const
             SetBkColor(dc, colour_ref(*spec.background));
             return brushes_[index];
         }
-        if (spec.kind == Kind::line_edit || spec.kind == Kind::log_edit)
+        if (spec.kind == Kind::line_edit)
             return nullptr; // the system's own edit colours
         SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
         return GetSysColorBrush(COLOR_BTNFACE);
