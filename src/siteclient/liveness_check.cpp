@@ -119,7 +119,7 @@ void LivenessCheck::on_connect_settled()
         tell_unreachable();
         return;
     }
-    stop_watching_connect(); // the socket, connected, goes on to the reply's step
+    stop_watching(connect_watch_); // the socket, connected, goes on to the reply's step
     await_reply();
 }
 
@@ -170,11 +170,6 @@ void LivenessCheck::tell_unreachable()
     presenter_.show_message(kSiteUnreachableText);
 }
 
-void LivenessCheck::stop_watching_connect()
-{
-    stop_watching(connect_watch_);
-}
-
 void LivenessCheck::stop_watching(QSocketNotifier*& watch)
 {
     QSocketNotifier* const stopped = std::exchange(watch, nullptr);
@@ -202,7 +197,7 @@ void LivenessCheck::drop_step()
         break;
     }
     case Step::connecting:
-        stop_watching_connect();
+        stop_watching(connect_watch_);
         connect_.reset(); // closes the socket
         break;
     case Step::awaiting_reply:

@@ -56,7 +56,6 @@ private:
     void on_lookup_done();
     void start_connect(const Text& address);
     void on_connect_settled();
-    void stop_watching_connect();
     void stop_watching(QSocketNotifier*& watch);
     void await_reply();
     void on_socket_writable();
