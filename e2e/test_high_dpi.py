@@ -44,11 +44,15 @@ class HighDpiTest(DesktopTestCase):
         wait_until(lambda: near(self.desktop.x11.outer_geometry(app.main)[2:], (650, 594)), what="594 high")
         cx, cy, _, _ = self.desktop.x11.client_geometry(app.main)
         shot = os.path.join(self.desktop.tmp, "dpr2.png")
-        self.desktop.screenshot(shot)
-        self.desktop.screenshot(os.path.join(os.environ.get("KELVANE_SHOTS", self.desktop.tmp), "main-dpr2.png"))
 
-        # The log's light blue, in the middle of where the log lies.
-        self.assertEqual(pixel(shot, cx + 2 * 160, cy + 2 * 190), "srgb(187,233,255)")
+        # The log's light blue, in the middle of where the log lies. The
+        # window manager gives the taller frame first and the program paints
+        # the log after, which under AddressSanitizer can take a while.
+        def log_painted():
+            self.desktop.screenshot(shot)
+            return pixel(shot, cx + 2 * 160, cy + 2 * 190) == "srgb(187,233,255)"
+        wait_until(log_painted, timeout=30, what="the log's light blue where the log lies")
+        self.desktop.screenshot(os.path.join(os.environ.get("KELVANE_SHOTS", self.desktop.tmp), "main-dpr2.png"))
         # The banner tiles from the label's corner at (-1, 1) logical, one
         # picture pixel to one device pixel.
         on_screen = os.path.join(self.desktop.tmp, "banner-screen.png")
