@@ -121,7 +121,8 @@ protected:
     {
         prepare_windows();
         window_ = MainWindow::open(workers_, site_, windows_);
-        ASSERT_NE(window_, nullptr);
+        const DWORD error = GetLastError(); // before the check's own calls
+        ASSERT_NE(window_, nullptr) << "the window was not made; last error " << error;
         hwnd_ = window_->hwnd();
         pump_for(100ms);
     }
