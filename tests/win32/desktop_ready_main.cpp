@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 
-// The window tests' main. Wine brings a session's desktop up with the
-// session's first program, and until it is up no top-level window can be
-// made: a test that comes first on a fresh session (CTest runs last time's
-// failures and slowest tests first) would fail for that alone. Each test
-// process first waits until a window can be made.
+// The window tests' main. Once, window tests that ran first on a Wine
+// session that had only just started could not make their windows (CTest
+// runs last time's failures and slowest tests first). Each test process
+// first waits until a top-level window can be made.
 
 #include "win32/win32_headers.h"
 #include "window_pump.h"
@@ -29,7 +28,9 @@ class DesktopReady : public testing::Environment {
 public:
     void SetUp() override
     {
-        ASSERT_TRUE(pump_until(can_make_a_window, std::chrono::seconds(30)))
+        // Not fatal: a fatal failure here marks every test skipped, which
+        // CTest counts as no failure. The tests run and fail on their own.
+        EXPECT_TRUE(pump_until(can_make_a_window, std::chrono::seconds(30)))
             << "no top-level window could be made in 30 s: the desktop did not come up";
     }
 };
