@@ -19,7 +19,6 @@ Step stand_centred(Step step, const Sight& sight)
         step.timer = Timer::stopped;
     } else {
         step.next.phase = Phase::settling;
-        step.next.settling_outer = sight.outer;
         step.timer = Timer::settle;
     }
     return step;
@@ -70,9 +69,12 @@ Step next_step(const Placement& now, const Sight& sight, Cause cause)
     // seen may yet be undone by it: fluxbox frames a new window where its
     // client was asked to stand, and the resize puts the client there again,
     // a title bar higher. One not carried out in time is taken as it stands.
+    // So is a resize Qt sends now, though the window has that size already:
+    // Qt heard of an older size after asking, and asks again.
     const QSize off = sight.client->size() - sight.client_asked;
     const bool size_off = std::abs(off.width()) > sight.slack || std::abs(off.height()) > sight.slack;
-    const bool resize_awaited = size_off && !(now.phase == Phase::resizing && cause == Cause::time_up);
+    const bool resize_awaited =
+        (size_off || sight.resize_sent) && !(now.phase == Phase::resizing && cause == Cause::time_up);
     const bool centred = at == sight.target && !resize_awaited;
 
     // A new frame is centred anew; a move asked meanwhile is still awaited.
@@ -93,16 +95,11 @@ Step next_step(const Placement& now, const Sight& sight, Cause cause)
             next.phase = Phase::settled;
             return step;
         }
-        if (centred)
+        // Grown where it stood (continuous mode) it is centred as made still;
+        // where it stands while a resize is awaited may yet be undone.
+        if (centred || resize_awaited)
             return step;
-        // Moved while settling: a resize meanwhile (continuous mode) is the
-        // user's and keeps the corner; i3's own centring is undone.
-        if (sight.outer != now.settling_outer) {
-            next.phase = Phase::settled;
-            step.timer = Timer::stopped;
-            return step;
-        }
-        break;
+        break; // moved while settling: i3's own centring, undone
     case Phase::asked:
         if (centred)
             return stand_centred(step, sight);

@@ -58,7 +58,6 @@ struct Placement {
     Corner corner = Corner::frame; // the corner this window manager is asked for
     int moves_asked = 0;           // since that frame
     QPoint last_asked;             // device pixels
-    QSize settling_outer;          // the outer size it stands centred at, while settling
 };
 
 // What the window shows now, device pixels unless said.
@@ -66,10 +65,10 @@ struct Sight {
     FrameWord word;
     std::optional<QMargins> frame; // none before the window manager has framed it
     std::optional<QRect> client;   // the client area on the X screen; none off X11
-    QSize outer;                   // the outer size the frame gives it
-    QPoint target;                 // the frame's corner that puts that outer size in the middle of the screen
+    QPoint target;                 // the frame's corner that puts the window as made in the middle of the screen
     QSize client_asked;            // the client's size the frame gives it, asked of the window manager
     int slack;                     // how far from that size Qt may make a client of whole logical pixels
+    bool resize_sent = false;      // Qt asks that size now, with the client's place as it last heard it
 };
 
 // What becomes of the phase's timer.

@@ -91,6 +91,7 @@ Actions WindowPlacer::fit_to(const std::optional<QMargins>& frame, const std::op
 {
     fitted_frame_ = frame;
     const WindowFit fitted = fit_window(layout_outer_, frame.value_or(QMargins()), scene.scale);
+    const QSize centred_outer = fit_window(centred_outer_, frame.value_or(QMargins()), scene.scale).outer;
     Actions actions;
     if (scene.client != fitted.client)
         actions.resize = fitted.client;
@@ -99,10 +100,10 @@ Actions WindowPlacer::fit_to(const std::optional<QMargins>& frame, const std::op
     const Sight sight{word_.value_or(FrameWord::told),
                       frame,
                       scene.screen ? client : std::nullopt,
-                      fitted.outer,
-                      scene.screen ? centred_target(*scene.screen, fitted.outer, scene.scale) : QPoint(),
+                      scene.screen ? centred_target(*scene.screen, centred_outer, scene.scale) : QPoint(),
                       fitted.outer.shrunkBy(frame.value_or(QMargins())),
-                      std::floor(scene.scale) == scene.scale ? 0 : 1};
+                      std::floor(scene.scale) == scene.scale ? 0 : 1,
+                      actions.resize.has_value()};
     const Step step = next_step(placement_, sight, cause);
     placement_ = step.next;
     actions.timer = step.timer;

@@ -60,7 +60,7 @@ inline constexpr std::chrono::milliseconds kFrameLook{250};
 // manager is asked once whether it tells its frames.
 class WindowPlacer {
 public:
-    explicit WindowPlacer(QSize layout_outer) : layout_outer_(layout_outer) {}
+    explicit WindowPlacer(QSize layout_outer) : layout_outer_(layout_outer), centred_outer_(layout_outer) {}
 
     QSize layout_outer() const { return layout_outer_; }
     void set_layout_height(int height) { layout_outer_.setHeight(height); }
@@ -85,6 +85,10 @@ private:
                    const Scene& scene);
 
     QSize layout_outer_;
+    // The layout's outer size when the window was made: the one centred. A
+    // window grown later (continuous mode) grows from that window's corner,
+    // also while it is still being centred.
+    QSize centred_outer_;
     Placement placement_;
     std::optional<FrameWord> word_;            // asked once the window is on X11
     std::optional<QMargins> fitted_frame_;     // the frame the client was last fitted to

@@ -25,21 +25,21 @@ constexpr QSize kClient{323, 119};
 constexpr QPoint kTarget{477, 330};
 constexpr QPoint kCentredClient{478, 350};
 
-Sight seen(FrameWord word, QPoint client_at, QSize client = kClient, QSize outer = kOuter)
+Sight seen(FrameWord word, QPoint client_at, QSize client = kClient)
 {
-    return {word, kFrame, QRect(client_at, client), outer, kTarget, kClient, 0};
+    return {word, kFrame, QRect(client_at, client), kTarget, kClient, 0};
 }
 
 Placement in(Phase phase, int moves_asked = 0)
 {
-    return {phase, kFrame, Corner::frame, moves_asked, kTarget, QSize()};
+    return {phase, kFrame, Corner::frame, moves_asked, kTarget};
 }
 
 // Where frames are read from the tree: asked for the client's corner, and
 // stood centred at the main window's outer size.
 Placement untold_in(Phase phase)
 {
-    return {phase, kFrame, Corner::client, 1, kCentredClient, kOuter};
+    return {phase, kFrame, Corner::client, 1, kCentredClient};
 }
 
 struct StepCase {
@@ -163,14 +163,33 @@ const StepCase kSteps[] = {
      kCentredClient,
      {},
      Timer::answer_wait},
-    {"SettlingResizedIsTheUsers",
-     untold_in(settling),
-     seen(untold, kCentredClient, {323, 276}, {325, 297}),
+    // Qt heard of an older size and asks the size again, with the place it
+    // last heard: the window stands centred now, and may not after.
+    {"AskedCentredWhileQtAsksItsSizeAgainWaits",
+     in(asked, 1),
+     {told, kFrame, QRect(kCentredClient, kClient), kTarget, kClient, 0, true},
      Cause::looked,
-     settled,
+     asked,
      {},
      {},
-     Timer::stopped},
+     Timer::unchanged},
+    // Continuous mode grows the window from its corner: still centred as made.
+    {"SettlingGrownWhereItStandsStaysSettling",
+     untold_in(settling),
+     {untold, kFrame, QRect(kCentredClient, QSize(323, 276)), kTarget, {323, 276}, 0},
+     Cause::looked,
+     settling,
+     {},
+     {},
+     Timer::unchanged},
+    {"SettlingAwaitsAResize",
+     untold_in(settling),
+     seen(untold, QPoint(600, 200), {323, 276}),
+     Cause::moved,
+     settling,
+     {},
+     {},
+     Timer::unchanged},
     {"SettlingForItsTimeIsTheUsers",
      untold_in(settling),
      seen(untold, kCentredClient),
@@ -182,7 +201,7 @@ const StepCase kSteps[] = {
     {"SettledMovedIsTheUsers", in(settled, 1), seen(told, {10, 10}), Cause::moved, settled, {}, {}, Timer::unchanged},
     {"NotOnX11IsWhereTheDesktopPutsIt",
      {},
-     {told, kFrame, std::nullopt, kOuter, kTarget, kClient, 0},
+     {told, kFrame, std::nullopt, kTarget, kClient, 0},
      Cause::looked,
      unplaced,
      {},
@@ -190,7 +209,7 @@ const StepCase kSteps[] = {
      Timer::stopped},
     {"NotFramedYetWaits",
      {},
-     {told, std::nullopt, QRect(kTarget, kOuter), kOuter, kTarget, kOuter, 0},
+     {told, std::nullopt, QRect(kTarget, kOuter), kTarget, kOuter, 0},
      Cause::looked,
      unframed,
      {},

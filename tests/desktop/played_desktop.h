@@ -95,29 +95,35 @@ public:
         // A window and a window manager that answer each other at once for
         // good never let the clock move.
         for (int steps = 0; steps < 10'000; ++steps) {
-            if (!requests_.empty()) {
-                serve(requests_.front());
-                requests_.pop_front();
-            } else if (!news_.empty()) {
-                const News news = news_.front();
-                news_.pop_front();
-                hear(news);
-            } else if (const std::optional<std::chrono::milliseconds> due = next_due()) {
+            if (requests_.empty() && news_.empty()) {
+                const Due due = next_due();
+                if (!due)
+                    return true;
                 if (*due > end)
                     return false;
-                now_ = *due;
-                fire_due();
-            } else {
-                return true;
             }
+            play_one();
         }
         return false;
+    }
+
+    // Plays `steps` of what happens, fewer if nothing is left; false then.
+    bool play(int steps)
+    {
+        for (int step = 0; step < steps; ++step)
+            if (!play_one())
+                return false;
+        return true;
     }
 
     // The frame's rectangle on the screen: the window's outer size and place.
     QRect outer() const { return frame_.value_or(client_); }
     Phase phase() const { return placer_.phase(); }
     int frame_word_asks() const { return frame_word_asks_; }
+    int steps_played() const { return steps_played_; }
+    bool framed() const { return frame_.has_value(); }
+    // Whether a request of the window's has not reached the window manager yet.
+    bool asking() const { return !requests_.empty(); }
     // The centred place of an outer size: the screen's middle.
     QPoint middle(QSize outer) const { return centred_in(QRect(QPoint(), device_screen_), outer); }
 
@@ -136,6 +142,28 @@ private:
         QRect client;
     };
     using Due = std::optional<std::chrono::milliseconds>;
+
+    // One thing that happens: a request served, a piece of news heard, or
+    // the clock moved on to the next timer. False if nothing is left.
+    bool play_one()
+    {
+        ++steps_played_;
+        if (!requests_.empty()) {
+            serve(requests_.front());
+            requests_.pop_front();
+        } else if (!news_.empty()) {
+            const News news = news_.front();
+            news_.pop_front();
+            hear(news);
+        } else if (const Due due = next_due()) {
+            now_ = *due;
+            fire_due();
+        } else {
+            --steps_played_;
+            return false;
+        }
+        return true;
+    }
 
     QSize device(QSize logical) const
     {
@@ -342,6 +370,7 @@ private:
     Due phase_due_;
     Due look_due_;
     int frame_word_asks_ = 0;
+    int steps_played_ = 0;
 
     std::deque<Request> requests_;
     std::deque<News> news_;

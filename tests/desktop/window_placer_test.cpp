@@ -127,6 +127,37 @@ TEST_P(CentresOnTheDesktop, GrowsFromItsCornerInContinuousMode)
     EXPECT_EQ(desktop.frame_word_asks(), 1);
 }
 
+// A user may tick continuous mode while the window is still being centred,
+// on a slow machine even after it looks centred: it still grows downwards
+// from the corner of the centred window of single mode. Tried after every
+// step of the play from the first in which the window shows its single
+// mode's size, the first a user could click it in.
+TEST_P(CentresOnTheDesktop, GrowsFromTheCentredCornerWhenTickedWhileBeingCentred)
+{
+    const DesktopCase& c = GetParam();
+    int first_sized = 0;
+    {
+        PlayedDesktop desktop(c.play, kMainOuter, c.scale, kScreen);
+        desktop.centre_and_show();
+        while (!desktop.framed() || desktop.asking() || !near(desktop.outer().size(), c.outer, slack(c)))
+            ASSERT_TRUE(desktop.play(1)) << "never " << testing::PrintToString(c.outer) << " outer";
+        first_sized = desktop.steps_played();
+    }
+    bool played_out_first = false;
+    for (int before_tick = first_sized; !played_out_first; ++before_tick) {
+        PlayedDesktop desktop(c.play, kMainOuter, c.scale, kScreen);
+        desktop.centre_and_show();
+        played_out_first = !desktop.play(before_tick);
+        desktop.set_layout_height(kContinuousHeight);
+        ASSERT_TRUE(desktop.play_out()) << "still at it after 20 s, ticked after " << before_tick << " steps";
+        EXPECT_PRED3(near, desktop.outer().size(), c.continuous, slack(c)) << "ticked after " << before_tick;
+        const QPoint off = desktop.outer().topLeft() - desktop.middle(c.outer);
+        EXPECT_LE(std::max(std::abs(off.x()), std::abs(off.y())), slack(c))
+            << "at " << testing::PrintToString(desktop.outer().topLeft()) << ", ticked after " << before_tick
+            << " steps";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowManagers, CentresOnTheDesktop, testing::ValuesIn(kDesktops), case_name);
 
 } // namespace
