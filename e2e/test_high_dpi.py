@@ -40,18 +40,28 @@ class HighDpiTest(DesktopTestCase):
         self.assertLessEqual(abs(left - (SCREEN[0] - 650) // 2), 2)
         self.assertLessEqual(abs(top - (SCREEN[1] - 280) // 2), 2)
 
+        corner = self.desktop.x11.client_geometry(app.main)[:2]
         self.desktop.click(app.main, *CONTINUOUS_BOX)
         wait_until(lambda: near(self.desktop.x11.outer_geometry(app.main)[2:], (650, 594)), what="594 high")
-        cx, cy, _, _ = self.desktop.x11.client_geometry(app.main)
         shot = os.path.join(self.desktop.tmp, "dpr2.png")
 
         # The log's light blue, in the middle of where the log lies. The
-        # window manager gives the taller frame first and the program paints
-        # the log after, which under AddressSanitizer can take a while.
+        # window manager gives the taller frame first; the program paints the
+        # log after, which under AddressSanitizer can take a while. The
+        # client's place is read with every picture, and counts where the
+        # window stood still while the picture was taken.
         def log_painted():
+            before = self.desktop.x11.client_geometry(app.main)
             self.desktop.screenshot(shot)
-            return pixel(shot, cx + 2 * 160, cy + 2 * 190) == "srgb(187,233,255)"
-        wait_until(log_painted, timeout=30, what="the log's light blue where the log lies")
+            if self.desktop.x11.client_geometry(app.main) != before:
+                return None
+            cx, cy, _, _ = before
+            return (cx, cy) if pixel(shot, cx + 2 * 160, cy + 2 * 190) == "srgb(187,233,255)" else None
+        cx, cy = wait_until(log_painted, timeout=30, what="the log's light blue where the log lies")
+        # Grown downwards from its corner, though ticked as soon as it stood
+        # centred, while a slow start may still be placing it: at most the
+        # pixel or two that centring at half a logical pixel still moves it.
+        self.assertLessEqual(max(abs(cx - corner[0]), abs(cy - corner[1])), 2, f"at {cx},{cy}, was {corner}")
         self.desktop.screenshot(os.path.join(os.environ.get("KELVANE_SHOTS", self.desktop.tmp), "main-dpr2.png"))
         # The banner tiles from the label's corner at (-1, 1) logical, one
         # picture pixel to one device pixel.
