@@ -147,7 +147,6 @@ private:
     // the clock moved on to the next timer. False if nothing is left.
     bool play_one()
     {
-        ++steps_played_;
         if (!requests_.empty()) {
             serve(requests_.front());
             requests_.pop_front();
@@ -159,9 +158,9 @@ private:
             now_ = *due;
             fire_due();
         } else {
-            --steps_played_;
             return false;
         }
+        ++steps_played_;
         return true;
     }
 

@@ -130,8 +130,9 @@ TEST_P(CentresOnTheDesktop, GrowsFromItsCornerInContinuousMode)
 // A user may tick continuous mode while the window is still being centred,
 // on a slow machine even after it looks centred: it still grows downwards
 // from the corner of the centred window of single mode. Tried after every
-// step of the play from the first in which the window shows its single
-// mode's size, the first a user could click it in.
+// step of the play from the first in which the window shows framed at its
+// single mode's size with nothing it asked still on its way: the first a
+// user could click it in.
 TEST_P(CentresOnTheDesktop, GrowsFromTheCentredCornerWhenTickedWhileBeingCentred)
 {
     const DesktopCase& c = GetParam();
