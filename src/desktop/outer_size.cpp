@@ -41,7 +41,7 @@ void OuterSize::centre_on_screen()
     if (screen == nullptr)
         return;
     const QSize screen_size = screen->geometry().size();
-    window_->move(centred_in(QRect(QPoint(), screen_size), placer_.layout_outer()));
+    window_->move(centred_in(QRect(QPoint(), screen_size), placer_.centred_outer()));
 }
 
 bool OuterSize::eventFilter(QObject* watched, QEvent* event)

@@ -91,12 +91,12 @@ Actions WindowPlacer::fit_to(const std::optional<QMargins>& frame, const std::op
 {
     fitted_frame_ = frame;
     const WindowFit fitted = fit_window(layout_outer_, frame.value_or(QMargins()), scene.scale);
-    const QSize centred_outer = fit_window(centred_outer_, frame.value_or(QMargins()), scene.scale).outer;
     Actions actions;
     if (scene.client != fitted.client)
         actions.resize = fitted.client;
     if (!scene.shown)
         return actions;
+    const QSize centred_outer = fit_window(centred_outer_, frame.value_or(QMargins()), scene.scale).outer;
     const Sight sight{word_.value_or(FrameWord::told),
                       frame,
                       scene.screen ? client : std::nullopt,

@@ -63,6 +63,7 @@ public:
     explicit WindowPlacer(QSize layout_outer) : layout_outer_(layout_outer), centred_outer_(layout_outer) {}
 
     QSize layout_outer() const { return layout_outer_; }
+    QSize centred_outer() const { return centred_outer_; }
     void set_layout_height(int height) { layout_outer_.setHeight(height); }
     Phase phase() const { return placement_.phase; }
 

@@ -72,7 +72,7 @@ public:
     // OuterSize::centre_on_screen, then QWidget::show.
     void centre_and_show()
     {
-        qt_place_ = centred_in(QRect(QPoint(), screen_), placer_.layout_outer());
+        qt_place_ = centred_in(QRect(QPoint(), screen_), placer_.centred_outer());
         qt_heard_ = widget_;
         client_ = QRect(device(qt_place_), device(widget_));
         created_ = true;
